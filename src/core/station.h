@@ -1,0 +1,165 @@
+// The station: one object that owns every table, setting and piece of state of the
+// program, created once at start-up and never resized. Subsystems keep their state in the
+// plain structs below and operate on it through free functions that take Station&.
+#pragma once
+#include <array>
+#include <string>
+
+#include "core/basic.h"
+#include "core/record.h"
+#include "core/tables.h"
+#include "platform/platform.h"
+
+namespace zova {
+
+inline constexpr const char* kVersion = "7.2b";
+
+// Settings read from and written to the configuration file, with their defaults.
+struct Settings {
+  std::string cfgExt = "ZOV";          // configuration file extension
+  bool loadBackupAtStart = false;      // "/B" on the command line
+  std::string mapList = "MAPLIST.USA";
+  // TNC port (line 4-6)
+  std::string tncPort = "COM1:";       // "COM1:".."COM4:" or "NONE"
+  std::string tncKind = "TNC";
+  bool aeaTnc = false, kamTnc = false;
+  bool tncPortOn = true;
+  std::string tncBaud = "9600";
+  bool posDevice = false;              // position-device flag of the scheduler
+  // Second port (lines 11-18)
+  bool gpsPort2 = false;               // GPS or LORAN set on the second port
+  std::string port2 = "NONE";
+  bool gpsOnTnc = false, hsp = false;
+  std::string port2Baud = "4800";
+  bool wxStation = false;
+  int rainRes = 0;
+  int dfUnit = 0;                      // 0 none, -1 present, 99 Doppler Systems
+  bool dfsp = false;
+  bool klynas = false, otherDevice = false;
+  bool mouse = false;
+  double devPeriod = 30;               // device screen refresh period (FixPer)
+  bool dgps = false, arnav = false;
+  bool streetLog = false;
+  bool port2Off = false;               // the "OFF" toggle
+  bool spm = false;
+  // Time (line 20)
+  int timeZone = -5;
+  bool zuluClock = false;
+  bool otherBcns = false;              // Other/BCNS filter accepts other packets
+  bool beepsOff = false;
+  bool screenSaver = false;
+  int morseWpm = 15;
+  bool morseFreq = false;
+  int dxBand = 0;
+  double magVar = 0, groundLevel = 0;
+  std::array<double, 6> wxLimits{999, -99, 99, 99, 0, 1024};
+  std::string DigiAlias = "RELAY";
+  std::array<std::string, 13> altPaths;  // 1..12
+  float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
+  std::string QueryText = "?ZOVA?";
+};
+
+// Operating modes (MODES and CONTROLS menus).
+struct Modes {
+  bool AmtorMode = false, GridMode = false, SpaceMode = false, MscatMode = false;
+  bool DxMode = false, AltNet = false, IgnoreMode = false, GameMode = false;
+  bool HfBand = false, CycleOn = false;
+  int NetRole = 0;  // -1 slave, 0 normal, 1 master
+  bool uplinks = true, deadReckoning = false, morseOn = false, logging = false;
+  bool fade = true, fineFilter = false, directFilter = false, hfGate = false, junk = false;
+  bool twoPort = false;
+  bool GridRx = false;
+};
+
+// The map view and projection state.
+struct ViewState {
+  float CenLat = 0, CenLon = 0, Range = 8192;
+  float Scale = 10000.0f / 8192, XFac = 1.3714286f, YFac = 1, YCen = 175, RowPx = 14;
+  float cosLat = 1;
+  float CurLat = 0, CurLon = 0;
+  float CurX = -100, CurY = -100;
+  bool TiltView = false, Metric = false;
+  bool cursorActive = false;
+  double cursorDrawnAt = 0;
+  struct Stored { float lat = 0, lon = 0, range = 0; };
+  Stored HomeView;
+  std::array<Stored, 10> ViewMem;        // 1, 3, 5, 7, 9
+  bool listDefaultView = false;          // the map list's untouched default is in use
+  bool viewFromListDefaults = false;     // the start view came from the map list
+  platform::Image CursorImg;
+};
+
+// The map list and the loaded map slots.
+struct MapTable {
+  struct Entry { std::string name; float lat = 0, lon = 0, rng = 0; };
+  std::array<Entry, 171> maps;  // 1..170
+  int MapCount = 0;
+  float listLat = 0, listLon = 0, listRange = 0;
+  struct Slot {
+    std::string name;
+    float originLat = 0, originLon = 0, S = 1;
+    float uses = 0;
+    int points = 0, labels = 0;
+    std::array<int16_t, 3001> a{}, b{};
+    struct Label { std::string name; float lat = 0, lon = 0, minRange = 0; };
+    std::array<Label, 200> label;
+  };
+  std::array<Slot, 4> slot;
+  int CurSlot = 0, NextSlot = 0;
+  bool everLoaded = false;
+};
+
+// Transmission state (scheduler and path).
+struct TxState {
+  double BcnNext = 0, BcnPer = 120, PosNext = 0, PosPer = 30, ObjNext = 0, MsgNext = 0;
+  double MaxPer = 1200, MovePer = 540;
+  double LastPass = 0, LastXmtCmd = 0;
+  bool XmitOn = true, XmitNow = false;
+  std::string UnPath = " VIA RELAY", UnCmd = "UN ", TncPath, WantPath;
+  std::string LastPosit, TncCmd;
+  int QueryCount = 0;
+};
+
+// Start-up, main loop and error-trap state.
+struct CoreState {
+  std::string Display = "VGA";
+  int ScrRows = 25, Rows43Ok = 25;
+  bool TwoPages = false, MonoCga = false;
+  float VScale = 1;
+  int LastErr = 0, ErrCount = 0;
+  std::string FileName;
+  std::string LastKey, LastCmd = "L", PendKey;
+  std::string rxLine;       // the received-line buffer (A$ of the error dump)
+  double tickAt = -1e9;     // stored time of the last periodic tick
+  double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
+  bool heldNmea = false;
+  double heldNmeaAt = 0;
+  int heldNmeaIdx = -1;
+  Rec80 heldNmeaRec;
+  std::array<double, 6> work{};  // working numbers a, I, J, K, fdx, LDx for the error dump
+  std::array<double, 4> coords{};  // X, Y, X1, Y1
+  bool configLoaded = false;
+  bool firstSetupRan = false;
+  bool quit = false;
+};
+
+struct Station {
+  explicit Station(platform::Platform& p) : plat(p) {}
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
+
+  platform::Platform& plat;
+  platform::Canvas& scr() { return plat.screen; }
+  double Timer() { return plat.clock().Timer(); }
+
+  Tables tbl;
+  Settings cfg;
+  Modes mode;
+  ViewState view;
+  MapTable map;
+  TxState tx;
+  CoreState core;
+  basic::Random rnd;
+};
+
+}  // namespace zova

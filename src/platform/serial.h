@@ -1,0 +1,75 @@
+// Serial ports: COM1..COM4 as the station sees them. A port keeps its own receive buffer
+// (2048 bytes for the TNC port, 1024 for the second port, as the PC's driver did), reads
+// from the device only when asked, and never blocks. The modem control register value the
+// program reads is the one it last wrote (DTR bit 0, RTS bit 1); the modem status register
+// has DSR in bit 5 (0x20).
+//
+// Failures: a port that cannot be opened reports an error code from Open(); a port that
+// vanishes while open throws IoError(57) once, closes itself and is reopened later when
+// asked; a receive buffer that overflows throws IoError(69) once (the excess is lost).
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zova::platform {
+
+class ComPort {
+ public:
+  virtual ~ComPort() = default;
+  // Opens the device at the speed ("9600", "4800", ...). Settings are always raw 8N1, no flow
+  // control. Returns 0, or the error code: 53 no such device, 57 it cannot be opened or set.
+  virtual int Open(const std::string& path, int baud, size_t bufferBytes) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // Characters waiting in the receive buffer, after taking in what the device has.
+  virtual int Waiting() = 0;
+  // Up to n characters from the receive buffer (fewer when fewer are waiting).
+  virtual std::string Read(int n) = 0;
+  virtual void Write(std::string_view text) = 0;
+  virtual void SetModemControl(int mcr) = 0;
+  virtual int ModemControl() const = 0;
+  virtual int ModemStatus() = 0;
+  // A descriptor that becomes readable when new input arrives (-1 if none): the main loop
+  // sleeps on it instead of spinning.
+  virtual int Fd() const { return -1; }
+  // The device path this port was opened with.
+  virtual const std::string& Path() const = 0;
+};
+
+// A real serial device (or pseudo-terminal) through termios.
+std::unique_ptr<ComPort> MakeTermiosPort();
+
+// An in-memory port for tests: bytes pushed in are received, bytes written are collected.
+class MemoryPort : public ComPort {
+ public:
+  int Open(const std::string& path, int baud, size_t bufferBytes) override;
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  int Waiting() override;
+  std::string Read(int n) override;
+  void Write(std::string_view text) override;
+  void SetModemControl(int mcr) override { mcr_ = mcr; }
+  int ModemControl() const override { return mcr_; }
+  int ModemStatus() override { return msr_; }
+  const std::string& Path() const override { return path_; }
+
+  // Test side.
+  void Feed(std::string_view bytes);      // as if the device sent them
+  std::string TakeWritten();              // everything written since the last call
+  const std::string& Written() const { return written_; }
+  void SetModemStatus(int msr) { msr_ = msr; }
+  int baud = 0;
+
+ private:
+  bool open_ = false;
+  std::string path_;
+  size_t capacity_ = 2048;
+  std::deque<char> rx_;
+  bool overflow_ = false;
+  std::string written_;
+  int mcr_ = 0, msr_ = 0x20;
+};
+
+}  // namespace zova::platform
