@@ -57,6 +57,8 @@ struct Settings {
   std::array<std::string, 13> altPaths;  // 1..12
   float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
   std::string QueryText = "?ZOVA?";
+  std::string ssidSyms;                  // symbols chosen by a callsign's SSID (from the map list)
+  std::string myCall = "NOCALL   ";      // own callsign, 9 characters
 };
 
 // Operating modes (MODES and CONTROLS menus).
@@ -130,6 +132,7 @@ struct CoreState {
   std::string FileName;
   std::string LastKey, LastCmd = "L", PendKey;
   std::string rxLine;       // the received-line buffer (A$ of the error dump)
+  std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick
   double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
   bool heldNmea = false;
@@ -138,9 +141,12 @@ struct CoreState {
   Rec80 heldNmeaRec;
   std::array<double, 6> work{};  // working numbers a, I, J, K, fdx, LDx for the error dump
   std::array<double, 4> coords{};  // X, Y, X1, Y1
+  int tncCom = 0;           // COM number of the TNC port, 0 when none is open
+  int port2Com = 0;         // COM number of the second port, 0 when none is open
   bool configLoaded = false;
   bool firstSetupRan = false;
   bool quit = false;
+  bool qrt = false;         // QrtFlag: the own mobile is parked
 };
 
 struct Station {

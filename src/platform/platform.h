@@ -7,11 +7,13 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/error.h"
 #include "platform/serial.h"
 #include "platform/speaker.h"
 #include "platform/stationdir.h"
@@ -42,6 +44,9 @@ class Platform {
   // COM1..COM4. Each slot holds a port object (termios by default; tests put memory ports
   // in); comPath[n] is the device path COMn opens.
   ComPort& com(int n) { return *com_[n]; }
+  // Characters waiting on COMn. Rethrows an error the port reported while the program was
+  // asleep, so the error trap sees it where it would have happened.
+  int ComWaiting(int n);
   void SetPort(int n, std::unique_ptr<ComPort> port) { com_[n] = std::move(port); }
   std::array<std::string, 5> comPath{"", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
@@ -72,6 +77,7 @@ class Platform {
   std::unique_ptr<Display> display_;
   std::array<std::unique_ptr<ComPort>, 5> com_;
   std::unique_ptr<Script> script_;
+  std::array<std::optional<IoError>, 5> deferred_;
   std::deque<std::string> keys_;
   std::deque<MouseEvent> mouse_;
 };

@@ -1,0 +1,146 @@
+// zova: command line -> platform -> station -> start-up and main loop.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/errortrap.h"
+#include "core/startup.h"
+#include "core/station.h"
+#include "platform/font.h"
+#include "platform/platform.h"
+#include "platform/script.h"
+
+namespace fs = std::filesystem;
+using namespace zova;
+
+namespace {
+
+const char* kUsage =
+    "usage: zova [--dir DIR] [--headless] [--script FILE|-] [--com1 PATH] [--com2 PATH]\n"
+    "            [--com3 PATH] [--com4 PATH] [--display VGA|EGA|CGA] [/EXT] [/B]\n"
+    "  --dir DIR      station directory (default $ZOVA_HOME, else ~/.zova); a missing or\n"
+    "                 empty one is filled with the maps and files a new station needs\n"
+    "  --headless     run without a window\n"
+    "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
+    "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0\n"
+    "  --display T    run as on a display of type T (EGA: 640x200, CGA: 2 colours)\n"
+    "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n";
+
+fs::path DefaultDir() {
+  if (const char* h = std::getenv("ZOVA_HOME"); h && *h) return h;
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".zova";
+  return fs::path(".zova");
+}
+
+fs::path DataDir() {
+  if (const char* d = std::getenv("ZOVA_DATA"); d && *d) return d;
+#ifdef ZOVA_DATA_DIR
+  return ZOVA_DATA_DIR;
+#else
+  return "data";
+#endif
+}
+
+bool Empty(const fs::path& p) {
+  std::error_code ec;
+  return !fs::exists(p, ec) || (fs::is_directory(p, ec) && fs::directory_iterator(p, ec) == fs::directory_iterator());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path dir = DefaultDir();
+  bool headless = false;
+  std::string scriptPath;
+  std::array<std::string, 5> com;
+  StartOptions opt;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << "zova: " << name << " needs a value\n" << kUsage;
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--dir") dir = value("--dir");
+    else if (a == "--headless") headless = true;
+    else if (a == "--script") scriptPath = value("--script");
+    else if (a.size() == 6 && a.compare(0, 5, "--com") == 0 && a[5] >= '1' && a[5] <= '4') com[a[5] - '0'] = value(a.c_str());
+    else if (a == "--display") opt.display = value("--display");
+    else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (!a.empty() && a[0] == '/') opt.switches.push_back(a);
+    else {
+      std::cerr << "zova: unknown argument " << a << "\n" << kUsage;
+      return 2;
+    }
+  }
+  for (auto& c : opt.display) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  // A new station directory starts with the maps and files a station needs.
+  if (Empty(dir)) {
+    std::string msg;
+    if (!platform::StationDir::FillFrom(dir, DataDir(), &msg)) {
+      std::cerr << "zova: cannot set up the station directory " << dir << ": " << msg << "\n"
+                << "Give a writable folder with --dir, or set ZOVA_HOME.\n";
+      return 1;
+    }
+  } else if (!fs::is_directory(dir)) {
+    std::cerr << "zova: " << dir << " is not a folder. Give the station directory with --dir.\n";
+    return 1;
+  }
+
+  std::unique_ptr<platform::Display> display;
+  std::unique_ptr<platform::Speaker> speaker;
+  if (!headless) {
+    std::string msg;
+    display = platform::MakeSdlDisplay(&msg);
+    if (!display) {
+      std::cerr << "zova: " << msg << "\n";
+      return 1;
+    }
+    speaker = platform::MakeSdlSpeaker();
+  } else {
+    display = platform::MakeHeadlessDisplay();
+    speaker = std::make_unique<platform::Speaker>();
+  }
+  platform::Platform plat(std::make_unique<platform::RealClock>(), std::move(speaker), dir, std::move(display));
+  for (int n = 1; n <= 4; ++n)
+    if (!com[n].empty()) plat.comPath[n] = com[n];
+
+  std::string msg;
+  auto f14 = platform::Font::LoadConsoleFont(14, &msg);
+  if (!f14) std::cerr << "zova: " << msg << " (text is kept but not drawn)\n";
+  auto f8 = platform::Font::LoadConsoleFont(8, &msg);
+  if (!f8) std::cerr << "zova: " << msg << "\n";
+  plat.screen.SetFonts(f14, f8);
+
+  if (!scriptPath.empty()) {
+    auto script = platform::Script::Open(scriptPath, &msg);
+    if (!script) {
+      std::cerr << "zova: " << msg << "\n";
+      return 2;
+    }
+    plat.SetScript(std::move(script));
+  }
+
+  auto st = std::make_unique<Station>(plat);
+  try {
+    if (!StartUp(*st, opt)) {
+      // The reason is on the screen; give the operator a moment to read it in a window.
+      if (!headless) st->plat.Wait(4);
+      std::cerr << "zova: cannot start:\n" << st->scr().TextDump(st->scr().VisiblePage());
+      return 1;
+    }
+    MainLoop(*st);
+  } catch (const platform::EndRequested&) {
+    // The script ended or the window was closed.
+  }
+  return 0;
+}

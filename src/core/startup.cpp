@@ -1,0 +1,185 @@
+// Start-up sequence, periodic tick and main loop.
+#include "core/startup.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/basic.h"
+#include "core/errortrap.h"
+#include "core/keydispatch.h"
+#include "core/screen.h"
+#include "core/station.h"
+#include "core/statusline.h"
+#include "core/timing.h"
+#include "files/config.h"
+#include "maps/maps.h"
+#include "platform/error.h"
+#include "tnc/ports.h"
+
+namespace zova {
+
+using platform::ScreenMode;
+
+// A short rising fanfare in the background while the station comes up.
+static constexpr const char* kStartTune = "MB T200 L16 O3 C E G > C8 P16 < G > C4";
+
+void ParseSwitches(Station& st, const std::vector<std::string>& switches) {
+  for (const auto& sw : switches) {
+    if (sw.empty() || sw[0] != '/') continue;
+    std::string three = basic::UCase(basic::Mid(sw, 2, 3));
+    if (three == "B") {
+      st.cfg.loadBackupAtStart = true;
+    } else if (!three.empty()) {
+      st.cfg.cfgExt = three;
+    }
+  }
+}
+
+void UpdateStamps(Station& st) {
+  auto now = st.plat.clock().Now();
+  StampInput in{now.year, now.month, now.day, now.hour, now.minute, st.cfg.zuluClock,
+                st.plat.clock().UtcOffsetMinutes()};
+  MakeStamps(st.tbl, in);
+}
+
+namespace {
+
+// The graphics probe. The platform's canvas offers every mode; a display type named on the
+// command line makes the probe behave as on hardware that refuses the better modes.
+void GraphicsProbe(Station& st, const std::string& forced) {
+  auto& c = st.core;
+  auto& scr = st.scr();
+  bool refuse350 = forced == "EGA" || forced == "CGA" || forced == "MONO";
+  bool refuse200 = forced == "CGA" || forced == "MONO";
+  c.Display = "VGA";
+  if (refuse350) {
+    c.Display = "EGA";
+  } else {
+    scr.SetMode(ScreenMode::Ega350);
+    scr.SetPalette(6, 6);
+  }
+  if (c.Display == "EGA") {
+    if (refuse200) c.Display = "CGA";
+    else scr.SetMode(ScreenMode::Ega200);
+  }
+  if (c.Display != "CGA") {
+    // 43 text rows need the 350-line screen.
+    c.Rows43Ok = scr.Height() >= 350 ? 43 : 25;
+    scr.SetTextRows(25);
+    scr.SetPalette(6, 6);
+    c.TwoPages = true;
+    scr.SetPages(1, 1);
+    scr.SetPages(0, 0);
+    c.VScale = 1;
+  } else {
+    c.VScale = 0.5714f;
+    c.MonoCga = refuse200;
+    scr.SetMode(c.MonoCga ? ScreenMode::Mono200 : ScreenMode::Ega200);
+    scr.SetTextRows(25);
+  }
+  SetViewGeometry(st);
+  // The map cursor's image: a small yellow circle.
+  scr.Circle(4, 3, 4, 14);
+  st.view.CursorImg = scr.Get(0, 0, 8, 6);
+  scr.Cls();
+}
+
+void Notices(Station& st) {
+  int row = st.core.ScrRows - 4;
+  PrintAt(st, row, 1, "** MAP is defaulted to Lat/Long/Rng given on 1st 3 lines of MAPLIST.USA file **", 14, 0);
+  PrintAt(st, row + 1, 1, "** Non-US stations should use text editor to center this map on your country **", 14, 0);
+  int x = 0, y = (row + 1) * st.scr().CellHeight() + 1;
+  st.scr().Line(x, y, 639, y, 12);
+}
+
+}  // namespace
+
+bool StartUp(Station& st, const StartOptions& opt) {
+  auto& scr = st.scr();
+  // Tables and arrays are dimensioned with the station itself.
+  scr.Cls();
+  st.tbl.Page = "OTHR";
+  st.plat.speaker().Play(kStartTune);
+  st.core.ScrRows = 25;
+  st.core.Rows43Ok = 25;
+  GraphicsProbe(st, opt.display);
+
+  ParseSwitches(st, opt.switches);
+  UpdateStamps(st);
+  BuildOwnRecords(st);
+
+  if (LoadConfig(st) == platform::kErrFileNotFound) {
+    FirstSetup(st);
+    // Keep the answers, so the next start goes straight to the station.
+    WriteConfig(st);
+    scr.Cls();
+  }
+  if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
+  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
+
+  if (!MapReadList(st, st.core.configLoaded ? MapListRead::StartWithView : MapListRead::StartNoView))
+    return false;
+
+  bool gps = st.cfg.gpsPort2 || st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
+  if (gps) st.tbl.PList[0].put(26, "0000.00N/00000.00");
+  if (!MapRedraw(st)) return false;
+
+  st.tbl.HookIdx = -1;
+  OpenPorts(st);
+  st.view.HomeView = {st.view.CenLat, st.view.CenLon, st.view.Range};
+  if (st.view.viewFromListDefaults) Notices(st);
+  StatusLine(st);
+  StatusLine2(st);
+  FlushTnc(st);
+  st.core.FileName = "COMM";
+  st.core.LastErr = 0;
+  return true;
+}
+
+void Tick(Station& st) {
+  st.core.tickAt = st.Timer() + st.rnd.Rnd();
+  UpdateStamps(st);
+  st.rnd.Randomize(st.Timer());
+  // Hourly housekeeping: a new HEARD LOG slot when the hour of the stamp changed.
+  int hour = static_cast<int>(basic::Val(st.tbl.Stamp.substr(2, 2)));
+  auto& t = st.tbl;
+  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) OpenHourSlot(st, hour);
+}
+
+bool MainLoopPass(Station& st) {
+  bool busy = false;
+  auto& c = st.core;
+  double now = st.Timer();
+  if (std::fabs(now - c.tickAt) > 4.5) {
+    Tick(st);
+    busy = true;
+  }
+  if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
+    RxLoop(st);
+    busy = true;
+  }
+  c.rxLine.clear();
+  if (KeyDispatch(st)) busy = true;
+  return busy;
+}
+
+void MainLoop(Station& st) {
+  for (;;) {
+    try {
+      if (!MainLoopPass(st)) {
+        // Nothing to do: sleep until input arrives or the next tick is due.
+        double toTick = 4.6 - std::fabs(st.Timer() - st.core.tickAt);
+        st.plat.Wait(std::clamp(toTick, 0.05, 0.5));
+      }
+    } catch (const platform::IoError& e) {
+      if (ErrorTrap(st, e.code()) == TrapAction::End) return;
+    } catch (const std::bad_alloc&) {
+      if (ErrorTrap(st, platform::kErrOutOfMemory) == TrapAction::End) return;
+    } catch (const std::exception&) {
+      // An internal fault: reported with the diagnostic dump, then the program ends.
+      if (ErrorTrap(st, 51) == TrapAction::End) return;
+    }
+  }
+}
+
+}  // namespace zova

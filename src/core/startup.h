@@ -1,0 +1,30 @@
+// Start-up and the main loop.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zova {
+
+struct Station;
+
+// What the command line asks for, besides the platform options.
+struct StartOptions {
+  std::vector<std::string> switches;  // "/EXT" and "/B" arguments, as given
+  std::string display;                // "", or the display type to run as: VGA, EGA, CGA, MONO
+};
+
+// The configuration extension and backup request from the "/" switches.
+void ParseSwitches(Station& st, const std::vector<std::string>& switches);
+// Runs the start-up sequence. Returns false when the program cannot run (the reason has
+// been shown on the screen).
+bool StartUp(Station& st, const StartOptions& opt);
+// One pass of the main loop; returns true when it did something (a key, a line, a tick).
+bool MainLoopPass(Station& st);
+// The main loop with its error trap; returns when the program is to end.
+void MainLoop(Station& st);
+// The periodic housekeeping step.
+void Tick(Station& st);
+// Brings Stamp, RecStamp and PosStamp up to the clock.
+void UpdateStamps(Station& st);
+
+}  // namespace zova

@@ -1,0 +1,29 @@
+// The configuration file: one text file of fixed lines holding every setting and the two
+// own records, "\CFIG71." + a three-character extension. Reading, writing, and the first
+// set-up dialog a new station runs when there is no file.
+#pragma once
+#include <string>
+
+namespace zova {
+
+struct Station;
+
+// The configuration file's name for the station's extension ("\CFIG71.ZOV").
+std::string ConfigName(const Station& st);
+// Reads the configuration. Returns 0, or 53 when there is none (nothing is shown then).
+int LoadConfig(Station& st);
+// Writes the configuration (safely: a temporary file renamed over the old one).
+// Returns 0 or the error code.
+int WriteConfig(Station& st);
+// The file's text as it is written.
+std::string ConfigText(Station& st);
+// The first set-up dialog of a new station.
+void FirstSetup(Station& st);
+// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
+// beacon "ZOVA 7.2b on line.").
+void BuildOwnRecords(Station& st);
+// The callsign dialog: asks, normalises to 9 characters ("NOCALL" for a short reply),
+// rebuilds the own records.
+void CallsignEntry(Station& st, int row);
+
+}  // namespace zova

@@ -1,0 +1,495 @@
+// The canvas: pages, palette, the BASIC-style drawing statements, the figure-string
+// interpreter, GET/PUT and text printing into pixels and the text layer.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/font.h"
+
+namespace zova::platform {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2 * kPi;
+// Coordinates beyond this are treated as this far away; it keeps the arithmetic exact.
+constexpr double kFar = 1e9;
+
+int Wrap(long long v, int n) {
+  int m = int(v % n);
+  return m < 0 ? m + n : m;
+}
+
+long long ClampFar(double v) { return std::llround(std::clamp(v, -kFar, kFar)); }
+
+// Walks the line from (x1, y1) to (x2, y2), calling plot(x, y, step) for each pixel that lies
+// inside width x height. The step counts from 0 at the start point whether or not earlier
+// pixels were clipped, so a dash pattern keeps its phase. skipLast leaves out the end point
+// (used where the next side of a box starts there). Returns the number of steps walked.
+template <class Plot>
+long long TraceLine(long long x1, long long y1, long long x2, long long y2, int width, int height,
+                    bool skipLast, Plot&& plot) {
+  long long dx = x2 - x1, dy = y2 - y1;
+  long long n = std::max(std::llabs(dx), std::llabs(dy));
+  long long last = skipLast ? n - 1 : n;
+  if (n == 0) {
+    if (!skipLast && x1 >= 0 && x1 < width && y1 >= 0 && y1 < height) plot(int(x1), int(y1), 0LL);
+    return skipLast ? 0 : 1;
+  }
+  bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  long long a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+  long long da = xMajor ? dx : dy, db = xMajor ? dy : dx;
+  int sa = da > 0 ? 1 : -1;
+  long long limit = xMajor ? width : height;
+  // Only the steps whose major coordinate is on the screen can produce pixels.
+  long long lo = sa > 0 ? -a1 : a1 - (limit - 1);
+  long long hi = sa > 0 ? limit - 1 - a1 : a1;
+  lo = std::max(lo, 0LL);
+  hi = std::min(hi, last);
+  for (long long i = lo; i <= hi; ++i) {
+    long long a = a1 + sa * i;
+    // The minor coordinate is b1 + i*db/n rounded to nearest, halves away from the start.
+    __int128 num = __int128(2) * i * std::llabs(db) + n;
+    long long off = (long long)(num / (__int128(2) * n));
+    long long b = b1 + (db < 0 ? -off : off);
+    long long x = xMajor ? a : b, y = xMajor ? b : a;
+    if (x >= 0 && x < width && y >= 0 && y < height) plot(int(x), int(y), i);
+  }
+  return last + 1;
+}
+
+bool StyleBit(uint16_t style, long long step) { return (style >> (15 - step % 16)) & 1; }
+
+// CIRCLE takes angles 0..2pi; larger ones are folded back, 2pi itself stays the full turn.
+double FoldAngle(double a) {
+  a = std::fabs(a);
+  return a > kTwoPi ? std::fmod(a, kTwoPi) : a;
+}
+
+}  // namespace
+
+Rgb EgaRgb(int egaColour) {
+  int c = egaColour & 63;
+  auto level = [c](int high, int low) {
+    return uint8_t(((c >> high) & 1) * 0xAA + ((c >> low) & 1) * 0x55);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+int DefaultEgaColour(int index) {
+  index &= 15;
+  if (index == 6) return 20;  // brown rather than dark yellow, as the EGA BIOS sets it
+  return index < 8 ? index : index + 48;
+}
+
+Canvas::Canvas(ScreenMode mode) : mode_(mode) { SetMode(mode); }
+Canvas::~Canvas() = default;
+
+uint8_t& Canvas::At(int page, int x, int y) {
+  return pages_[page].pixels[size_t(y) * kWidth + size_t(x)];
+}
+
+void Canvas::SetMode(ScreenMode mode) {
+  mode_ = mode;
+  for (auto& p : pages_) {
+    p.pixels.assign(size_t(kWidth) * Height(), 0);
+    p.text.assign(size_t(kMaxRows) * kColumns, ' ');
+  }
+  ResetPalette();
+  active_ = visible_ = 0;
+  // As SCREEN does in BASIC: the pen goes to the middle of the screen, DRAW starts afresh.
+  penX_ = kWidth / 2;
+  penY_ = Height() / 2;
+  drawColour_ = 15;
+  drawAngle_ = 0;
+  drawScale_ = 4;
+  ++generation_;
+}
+
+int Canvas::Height() const { return mode_ == ScreenMode::Ega350 ? 350 : 200; }
+
+void Canvas::SetTextRows(int rows) {
+  rows = std::clamp(rows, 1, kMaxRows);
+  if (rows == rows_) return;
+  rows_ = rows;
+  for (auto& p : pages_) std::fill(p.text.begin(), p.text.end(), ' ');
+  ++generation_;
+}
+
+int Canvas::CellHeight() const { return Height() / rows_; }
+
+void Canvas::SetFonts(std::shared_ptr<const Font> font14, std::shared_ptr<const Font> font8) {
+  font14_ = std::move(font14);
+  font8_ = std::move(font8);
+}
+
+void Canvas::SetPages(int active, int visible) {
+  active_ = std::clamp(active, 0, 1);
+  int v = std::clamp(visible, 0, 1);
+  if (v != visible_) {
+    visible_ = v;
+    ++generation_;
+  }
+}
+
+void Canvas::Cls() {
+  auto& p = pages_[active_];
+  std::fill(p.pixels.begin(), p.pixels.end(), 0);
+  std::fill(p.text.begin(), p.text.end(), ' ');
+  Touch(active_);
+}
+
+void Canvas::SetPalette(int index, int egaColour) {
+  palette_[index & 15] = uint8_t(egaColour & 63);
+  ++generation_;
+}
+
+void Canvas::ResetPalette() {
+  for (int i = 0; i < 16; ++i) palette_[i] = uint8_t(DefaultEgaColour(i));
+  if (mode_ == ScreenMode::Mono200) palette_[1] = 63;  // two colours: black and white
+  ++generation_;
+}
+
+Rgb Canvas::PaletteRgb(int index) const { return EgaRgb(palette_[Wrap(index, 16)]); }
+
+void Canvas::PSet(int x, int y, int colour) {
+  if (x >= 0 && x < kWidth && y >= 0 && y < Height()) At(active_, x, y) = Wrap(colour, Colours());
+  penX_ = x;
+  penY_ = y;
+  Touch(active_);
+}
+
+int Canvas::Point(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= Height()) return -1;
+  return pages_[active_].pixels[size_t(y) * kWidth + size_t(x)];
+}
+
+void Canvas::Line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  uint8_t c = Wrap(colour, Colours());
+  TraceLine(x1, y1, x2, y2, kWidth, Height(), false, [&](int x, int y, long long step) {
+    if (StyleBit(style, step)) At(active_, x, y) = c;
+  });
+  penX_ = x2;
+  penY_ = y2;
+  Touch(active_);
+}
+
+void Canvas::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  if (x1 == x2 || y1 == y2) {
+    Line(x1, y1, x2, y2, colour, style);
+    return;
+  }
+  uint8_t c = Wrap(colour, Colours());
+  // One pass round the outline, each corner drawn once, the dash pattern running on.
+  const int corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+  long long phase = 0;
+  for (int s = 0; s < 4; ++s) {
+    phase += TraceLine(corners[s][0], corners[s][1], corners[s + 1][0], corners[s + 1][1], kWidth,
+                       Height(), true, [&](int x, int y, long long step) {
+                         if (StyleBit(style, phase + step)) At(active_, x, y) = c;
+                       });
+  }
+  penX_ = x2;
+  penY_ = y2;
+  Touch(active_);
+}
+
+void Canvas::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  uint8_t c = Wrap(colour, Colours());
+  int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
+  int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Height() - 1);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) At(active_, x, y) = c;
+  penX_ = x2;
+  penY_ = y2;
+  Touch(active_);
+}
+
+double Canvas::DefaultAspect() const { return 4.0 / 3.0 * Height() / kWidth; }
+
+void Canvas::Circle(double x, double y, double r, int colour, double start, double end,
+                    double aspect) {
+  if (!(aspect > 0)) aspect = DefaultAspect();
+  r = std::fabs(r);
+  double rx = aspect < 1 ? r : r / aspect;
+  double ry = aspect < 1 ? r * aspect : r;
+  rx = std::min(rx, kFar);
+  ry = std::min(ry, kFar);
+  const long long cx = ClampFar(x), cy = ClampFar(y);
+  const int width = kWidth, height = Height();
+  const uint8_t c = Wrap(colour, Colours());
+
+  const bool arc = start != kNoAngle || end != kNoAngle;
+  const double a0 = start == kNoAngle ? 0 : FoldAngle(start);
+  const double a1 = end == kNoAngle ? kTwoPi : FoldAngle(end);
+  double span = a1 - a0;
+  if (span < 0) span += kTwoPi;
+  // A point belongs to the arc when its angle on the ellipse (counter-clockwise, screen y
+  // pointing down) lies between the start and the end.
+  auto onArc = [&](long long dx, long long dy) {
+    if (!arc || span >= kTwoPi - 1e-12) return true;
+    double t = std::atan2(-double(dy) * rx, double(dx) * ry);
+    if (t < 0) t += kTwoPi;
+    double d = t - a0;
+    if (d < 0) d += kTwoPi;
+    return d <= span + 1e-9 || d >= kTwoPi - 1e-9;
+  };
+  auto plot = [&](long long px, long long py) {
+    if (px >= 0 && px < width && py >= 0 && py < height && onArc(px - cx, py - cy))
+      At(active_, int(px), int(py)) = c;
+  };
+  // Sweeping the columns and then the rows leaves no gaps on either the flat or the steep
+  // parts of the outline. Only the part over the screen is visited.
+  const double fx = std::floor(rx), fy = std::floor(ry);
+  long long xFrom = std::max<long long>(0, cx - (long long)fx);
+  long long xTo = std::min<long long>(width - 1, cx + (long long)fx);
+  for (long long px = xFrom; px <= xTo; ++px) {
+    double u = rx > 0 ? double(px - cx) / rx : 0;
+    long long off = std::llround(ry * std::sqrt(std::max(0.0, 1 - u * u)));
+    plot(px, cy + off);
+    plot(px, cy - off);
+  }
+  long long yFrom = std::max<long long>(0, cy - (long long)fy);
+  long long yTo = std::min<long long>(height - 1, cy + (long long)fy);
+  for (long long py = yFrom; py <= yTo; ++py) {
+    double v = ry > 0 ? double(py - cy) / ry : 0;
+    long long off = std::llround(rx * std::sqrt(std::max(0.0, 1 - v * v)));
+    plot(cx + off, py);
+    plot(cx - off, py);
+  }
+  // A negative angle also draws the radius to that end of the arc.
+  auto spoke = [&](double a) {
+    long long ex = cx + std::llround(rx * std::cos(a)), ey = cy - std::llround(ry * std::sin(a));
+    TraceLine(cx, cy, ex, ey, width, height, false,
+              [&](int px, int py, long long) { At(active_, px, py) = c; });
+  };
+  if (arc && start != kNoAngle && start < 0) spoke(a0);
+  if (arc && end != kNoAngle && end < 0) spoke(a1);
+  penX_ = int(cx);
+  penY_ = int(cy);
+  Touch(active_);
+}
+
+void Canvas::Paint(int x, int y, int fillColour, int borderColour) {
+  const int height = Height();
+  if (x < 0 || x >= kWidth || y < 0 || y >= height) return;
+  const uint8_t fill = Wrap(fillColour, Colours()), border = Wrap(borderColour, Colours());
+  auto& px = pages_[active_].pixels;
+  // Scanline fill with an explicit stack of seeds: every pixel connected to the start
+  // (left, right, up, down) that is not the border colour gets the fill colour.
+  std::vector<uint8_t> seen(px.size(), 0);
+  auto open = [&](int cx, int cy) {
+    size_t i = size_t(cy) * kWidth + size_t(cx);
+    return !seen[i] && px[i] != border;
+  };
+  std::vector<std::pair<int, int>> seeds{{x, y}};
+  while (!seeds.empty()) {
+    auto [sx, sy] = seeds.back();
+    seeds.pop_back();
+    if (!open(sx, sy)) continue;
+    int left = sx, right = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    while (right < kWidth - 1 && open(right + 1, sy)) ++right;
+    for (int i = left; i <= right; ++i) {
+      size_t k = size_t(sy) * kWidth + size_t(i);
+      seen[k] = 1;
+      px[k] = fill;
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= height) continue;
+      bool inRun = false;
+      for (int i = left; i <= right; ++i) {
+        bool o = open(i, ny);
+        if (o && !inRun) seeds.emplace_back(i, ny);
+        inRun = o;
+      }
+    }
+  }
+  Touch(active_);
+}
+
+void Canvas::Draw(std::string_view figure) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < figure.size() && (figure[i] == ' ' || figure[i] == '\t' || figure[i] == ';')) ++i;
+  };
+  // An optionally signed whole number; false (nothing consumed) when none follows.
+  auto number = [&](long long* out, bool* hadSign = nullptr) {
+    skipBlanks();
+    size_t j = i;
+    bool negative = false, sign = false;
+    if (j < figure.size() && (figure[j] == '+' || figure[j] == '-')) {
+      sign = true;
+      negative = figure[j] == '-';
+      ++j;
+    }
+    if (j >= figure.size() || !std::isdigit(static_cast<unsigned char>(figure[j]))) return false;
+    long long v = 0;
+    for (; j < figure.size() && std::isdigit(static_cast<unsigned char>(figure[j])); ++j)
+      v = std::min(v * 10 + (figure[j] - '0'), 100000000LL);
+    i = j;
+    *out = negative ? -v : v;
+    if (hadSign) *hadSign = sign;
+    return true;
+  };
+  bool noDraw = false, returnAfter = false;  // the B and N prefixes
+  auto moveTo = [&](long long nx, long long ny) {
+    int ox = penX_, oy = penY_;
+    const long long far = (long long)kFar;
+    int tx = int(std::clamp(nx, -far, far)), ty = int(std::clamp(ny, -far, far));
+    if (noDraw) SetPen(tx, ty);
+    else Line(ox, oy, tx, ty, drawColour_);
+    if (returnAfter) SetPen(ox, oy);
+    noDraw = returnAfter = false;
+  };
+  // Relative moves are scaled by S and turned by A/TA (counter-clockwise on the screen).
+  auto moveBy = [&](double dx, double dy) {
+    double k = drawScale_ / 4.0, a = drawAngle_ * kPi / 180;
+    dx *= k;
+    dy *= k;
+    double rx = dx * std::cos(a) + dy * std::sin(a);
+    double ry = -dx * std::sin(a) + dy * std::cos(a);
+    moveTo(penX_ + ClampFar(rx), penY_ + ClampFar(ry));
+  };
+  while (i < figure.size()) {
+    char cmd = char(std::toupper(static_cast<unsigned char>(figure[i++])));
+    long long n = 0;
+    switch (cmd) {
+      case 'B': noDraw = true; break;
+      case 'N': returnAfter = true; break;
+      case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
+        if (!number(&n)) n = 1;
+        int dx = 0, dy = 0;
+        switch (cmd) {
+          case 'U': dy = -1; break;
+          case 'D': dy = 1; break;
+          case 'L': dx = -1; break;
+          case 'R': dx = 1; break;
+          case 'E': dx = 1; dy = -1; break;
+          case 'F': dx = 1; dy = 1; break;
+          case 'G': dx = -1; dy = 1; break;
+          default: dx = -1; dy = -1; break;  // H
+        }
+        moveBy(double(dx * n), double(dy * n));
+        break;
+      }
+      case 'M': {
+        long long mx = 0, my = 0;
+        bool relative = false;
+        if (!number(&mx, &relative)) break;
+        skipBlanks();
+        if (i < figure.size() && figure[i] == ',') ++i;
+        if (!number(&my)) break;
+        if (relative) moveBy(double(mx), double(my));
+        else moveTo(mx, my);
+        break;
+      }
+      case 'C':
+        if (number(&n)) drawColour_ = int(n);
+        break;
+      case 'A':
+        if (number(&n)) drawAngle_ = Wrap(n, 4) * 90.0;
+        break;
+      case 'T':
+        skipBlanks();
+        if (i < figure.size() && std::toupper(static_cast<unsigned char>(figure[i])) == 'A') {
+          ++i;
+          if (number(&n)) drawAngle_ = double(n);
+        }
+        break;
+      case 'S':
+        if (number(&n)) drawScale_ = n > 0 ? int(n) : 4;
+        break;
+      case 'P': {
+        long long fill = 0, border = 0;
+        if (!number(&fill)) break;
+        skipBlanks();
+        if (i < figure.size() && figure[i] == ',') ++i;
+        if (!number(&border)) border = fill;
+        Paint(penX_, penY_, int(fill), int(border));
+        break;
+      }
+      default: break;  // spaces, separators and anything unknown
+    }
+  }
+}
+
+Image Canvas::Get(int x1, int y1, int x2, int y2) const {
+  // Only the part of the rectangle that is on the screen is captured.
+  int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
+  int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Height() - 1);
+  Image img;
+  if (left > right || top > bottom) return img;
+  img.width = right - left + 1;
+  img.height = bottom - top + 1;
+  img.pixels.reserve(size_t(img.width) * img.height);
+  const auto& px = pages_[active_].pixels;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) img.pixels.push_back(px[size_t(y) * kWidth + size_t(x)]);
+  return img;
+}
+
+void Canvas::PutXor(int x, int y, const Image& image) {
+  const uint8_t mask = uint8_t(Colours() - 1);
+  if (image.pixels.size() < size_t(image.width) * size_t(image.height)) return;
+  for (int iy = 0; iy < image.height; ++iy) {
+    long long py = (long long)y + iy;
+    if (py < 0 || py >= Height()) continue;
+    for (int ix = 0; ix < image.width; ++ix) {
+      long long px = (long long)x + ix;
+      if (px < 0 || px >= kWidth) continue;
+      At(active_, int(px), int(py)) ^= image.pixels[size_t(iy) * image.width + ix] & mask;
+    }
+  }
+  Touch(active_);
+}
+
+void Canvas::Print(int row, int col, std::string_view text, int fg, int bg) {
+  if (row < 1 || row > rows_) return;
+  const int cell = CellHeight(), height = Height();
+  const Font* font = cell >= 14 ? font14_.get() : font8_.get();
+  if (!font) font = font14_ ? font14_.get() : font8_.get();
+  const uint8_t f = Wrap(fg, Colours()), b = Wrap(bg, Colours());
+  auto& page = pages_[active_];
+  for (size_t k = 0; k < text.size(); ++k) {
+    long long c = (long long)col + (long long)k;
+    if (c < 1) continue;
+    if (c > kColumns) break;
+    const auto code = static_cast<unsigned char>(text[k]);
+    page.text[size_t(row - 1) * kColumns + size_t(c - 1)] = char(code);
+    const int x0 = int(c - 1) * 8, y0 = (row - 1) * cell;
+    for (int r = 0; r < cell && y0 + r < height; ++r) {
+      const uint8_t bits = font ? font->Row(code, r) : 0;
+      for (int bit = 0; bit < 8; ++bit) At(active_, x0 + bit, y0 + r) = (bits & (0x80 >> bit)) ? f : b;
+    }
+  }
+  Touch(active_);
+}
+
+char Canvas::TextAt(int row, int col) const {
+  if (row < 1 || row > rows_ || col < 1 || col > kColumns) return ' ';
+  return pages_[active_].text[size_t(row - 1) * kColumns + size_t(col - 1)];
+}
+
+std::string Canvas::TextRow(int row) const {
+  if (row < 1 || row > rows_) return std::string(kColumns, ' ');
+  auto it = pages_[active_].text.begin() + (row - 1) * kColumns;
+  return std::string(it, it + kColumns);
+}
+
+std::string Canvas::TextDump(int page) const {
+  const auto& text = pages_[page < 0 ? active_ : std::min(page, 1)].text;
+  std::string out;
+  out.reserve(size_t(rows_) * (kColumns + 1));
+  for (int r = 0; r < rows_; ++r) {
+    out.append(text.begin() + r * kColumns, text.begin() + (r + 1) * kColumns);
+    out += '\n';
+  }
+  return out;
+}
+
+const uint8_t* Canvas::Pixels(int page) const { return pages_[std::clamp(page, 0, 1)].pixels.data(); }
+
+}  // namespace zova::platform

@@ -1,0 +1,128 @@
+// The system clock in the process's local zone with the program's own offset, the fake
+// clock tests advance, and the civil-date arithmetic both use.
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace zova::platform {
+
+namespace {
+
+constexpr double kDay = 86400.0;
+
+// The program's time: system time plus offset, split into whole and fractional seconds.
+struct LocalNow {
+  std::tm tm{};
+  double fraction = 0;
+};
+
+LocalNow ReadLocal(double offset) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  double t = static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9 + offset;
+  double whole = std::floor(t);
+  LocalNow now;
+  now.fraction = t - whole;
+  time_t secs = static_cast<time_t>(whole);
+  localtime_r(&secs, &now.tm);
+  return now;
+}
+
+double SecondsOfDay(const LocalNow& n) {
+  // A leap second (tm_sec 60) still stays inside the day.
+  double s = n.tm.tm_hour * 3600.0 + n.tm.tm_min * 60.0 + n.tm.tm_sec + n.fraction;
+  return s < kDay ? s : std::nextafter(kDay, 0.0);
+}
+
+}  // namespace
+
+// Days since 1970-01-01 (Howard Hinnant's days_from_civil).
+int64_t DaysFromCivil(int year, int month, int day) {
+  int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t mp = (month + 9) % 12;  // March = 0
+  int64_t doy = (153 * mp + 2) / 5 + day - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t days, int& year, int& month, int& day) {
+  int64_t z = days + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  int64_t mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+double RealClock::Timer() { return SecondsOfDay(ReadLocal(offset_)); }
+
+CivilTime RealClock::Now() {
+  LocalNow n = ReadLocal(offset_);
+  CivilTime c;
+  c.year = n.tm.tm_year + 1900;
+  c.month = n.tm.tm_mon + 1;
+  c.day = n.tm.tm_mday;
+  c.hour = n.tm.tm_hour;
+  c.minute = n.tm.tm_min;
+  c.second = std::min(n.tm.tm_sec + n.fraction, 59.999999);
+  return c;
+}
+
+int RealClock::UtcOffsetMinutes() {
+  return static_cast<int>(ReadLocal(offset_).tm.tm_gmtoff / 60);
+}
+
+void RealClock::SetTimeOfDay(int hour, int minute, double second) {
+  double wanted = hour * 3600.0 + minute * 60.0 + second;
+  offset_ += wanted - Timer();
+}
+
+FakeClock::FakeClock(CivilTime start, int utcOffsetMinutes) : utcOffset_(utcOffsetMinutes) {
+  Set(start);
+}
+
+void FakeClock::Set(CivilTime t) {
+  days_ = DaysFromCivil(t.year, t.month, t.day);
+  secOfDay_ = 0;
+  Advance(t.hour * 3600.0 + t.minute * 60.0 + t.second);
+}
+
+double FakeClock::Timer() { return secOfDay_; }
+
+CivilTime FakeClock::Now() {
+  CivilTime c;
+  CivilFromDays(days_, c.year, c.month, c.day);
+  int whole = static_cast<int>(secOfDay_);
+  c.hour = whole / 3600;
+  c.minute = whole / 60 % 60;
+  c.second = secOfDay_ - (c.hour * 3600 + c.minute * 60);
+  return c;
+}
+
+void FakeClock::SetTimeOfDay(int hour, int minute, double second) {
+  secOfDay_ = 0;
+  int64_t today = days_;
+  Advance(hour * 3600.0 + minute * 60.0 + second);
+  days_ = today;  // the date stays; only the time of day is set
+}
+
+void FakeClock::Advance(double seconds) {
+  double t = secOfDay_ + seconds;
+  double wholeDays = std::floor(t / kDay);
+  days_ += static_cast<int64_t>(wholeDays);
+  secOfDay_ = t - wholeDays * kDay;
+  if (secOfDay_ >= kDay) {  // rounding right below a day boundary
+    secOfDay_ = 0;
+    ++days_;
+  }
+  if (secOfDay_ < 0) secOfDay_ = 0;
+}
+
+}  // namespace zova::platform

@@ -1,0 +1,295 @@
+// Serial ports through termios (real devices and pseudo-terminals) and the in-memory test
+// port. The termios port keeps its own receive buffer, sized like the PC driver's, and
+// takes in what the device has only when asked; it never blocks for long.
+#include "platform/serial.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "platform/error.h"
+
+namespace zova::platform {
+
+namespace {
+
+constexpr int kMcrDtr = 0x01;
+constexpr int kMcrRts = 0x02;
+constexpr int kMsrDsr = 0x20;
+constexpr int kWriteTimeoutMs = 2000;   // a device that takes no output for this long failed
+constexpr double kReopenInterval = 1.0;  // seconds between reopen attempts of a lost device
+
+speed_t SpeedFor(int baud) {
+  switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 150: return B150;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+double MonotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+class TermiosPort : public ComPort {
+ public:
+  ~TermiosPort() override { CloseFd(); }
+
+  int Open(const std::string& path, int baud, size_t bufferBytes) override {
+    Close();
+    path_ = path;
+    baud_ = baud;
+    capacity_ = bufferBytes > 0 ? bufferBytes : 2048;
+    int err = OpenDevice();
+    if (err != 0) return err;
+    wanted_ = true;
+    lost_ = false;
+    // Opening the port raises DTR and RTS, as a PC's OPEN COM does.
+    SetModemControl(kMcrDtr | kMcrRts);
+    return 0;
+  }
+
+  void Close() override {
+    CloseFd();
+    wanted_ = false;
+    lost_ = false;
+    overflow_ = false;
+    rx_.clear();
+  }
+
+  // Open as far as the program is concerned: a lost device still counts, so that the
+  // caller keeps asking and the port gets reopened.
+  bool IsOpen() const override { return wanted_; }
+
+  int Waiting() override {
+    if (fd_ < 0) {
+      TryReopen();
+      if (fd_ < 0) return static_cast<int>(rx_.size());
+    }
+    TakeIn();
+    if (overflow_) {
+      overflow_ = false;
+      throw IoError(kErrCommOverflow, "receive buffer overflow on " + path_);
+    }
+    return static_cast<int>(rx_.size());
+  }
+
+  std::string Read(int n) override {
+    if (n <= 0) return {};
+    if (static_cast<size_t>(n) > rx_.size() && fd_ >= 0) TakeIn();
+    size_t count = std::min(static_cast<size_t>(n), rx_.size());
+    std::string out(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));
+    rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));
+    return out;
+  }
+
+  void Write(std::string_view text) override {
+    if (fd_ < 0) {
+      TryReopen();
+      // A port that is not there takes nothing; its loss has already been reported.
+      if (fd_ < 0) return;
+    }
+    const double deadline = MonotonicSeconds() + kWriteTimeoutMs / 1000.0;
+    size_t done = 0;
+    while (done < text.size()) {
+      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Lose("write failed");
+      // The device's output queue is full: wait for room, but not forever.
+      int left = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
+      if (left <= 0) throw IoError(kErrDeviceIo, "write timed out on " + path_);
+      pollfd p{fd_, POLLOUT, 0};
+      int r = ::poll(&p, 1, left);
+      if (r < 0 && errno != EINTR) Lose("poll failed");
+      if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLOUT))
+        Lose("device hung up");
+    }
+  }
+
+  void SetModemControl(int mcr) override {
+    mcr_ = mcr;
+    ApplyModemControl();
+  }
+  int ModemControl() const override { return mcr_; }
+
+  int ModemStatus() override {
+    int bits = 0;
+    // A pseudo-terminal has no modem lines: report DSR high, as a connected device would.
+    if (fd_ < 0 || ioctl(fd_, TIOCMGET, &bits) != 0) return kMsrDsr;
+    return (bits & TIOCM_DSR) ? kMsrDsr : 0;
+  }
+
+  int Fd() const override { return fd_; }
+  const std::string& Path() const override { return path_; }
+
+ private:
+  int OpenDevice() {
+    int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? kErrFileNotFound : kErrDeviceIo;
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) {
+      ::close(fd);
+      return kErrDeviceIo;
+    }
+    cfmakeraw(&tio);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    speed_t speed = SpeedFor(baud_);
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+      ::close(fd);
+      return kErrDeviceIo;
+    }
+    fd_ = fd;
+    return 0;
+  }
+
+  void CloseFd() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  void ApplyModemControl() {
+    if (fd_ < 0) return;
+    int set = 0, clear = 0;
+    ((mcr_ & kMcrDtr) ? set : clear) |= TIOCM_DTR;
+    ((mcr_ & kMcrRts) ? set : clear) |= TIOCM_RTS;
+    // Pseudo-terminals refuse these; the value the program reads is kept regardless.
+    if (set) (void)ioctl(fd_, TIOCMBIS, &set);
+    if (clear) (void)ioctl(fd_, TIOCMBIC, &clear);
+  }
+
+  // Reads everything the device has into the buffer; bytes beyond its capacity are lost.
+  void TakeIn() {
+    char chunk[4096];
+    for (;;) {
+      ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
+        size_t keep = std::min(room, static_cast<size_t>(n));
+        rx_.insert(rx_.end(), chunk, chunk + keep);
+        if (keep < static_cast<size_t>(n)) overflow_ = true;
+        continue;
+      }
+      // With VMIN and VTIME at 0 a terminal returns 0 when it has nothing, so an empty read
+      // is not an end of file; a hang-up shows in poll below.
+      if (n == 0) break;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      Lose("read failed");
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+      Lose("device hung up");
+  }
+
+  // The device went away: close it, report once, and try again later.
+  [[noreturn]] void Lose(const char* why) {
+    CloseFd();
+    lost_ = true;
+    overflow_ = false;
+    lastAttempt_ = MonotonicSeconds();
+    throw IoError(kErrDeviceIo, std::string(why) + " on " + path_);
+  }
+
+  void TryReopen() {
+    if (!wanted_ || !lost_) return;
+    double now = MonotonicSeconds();
+    if (now - lastAttempt_ < kReopenInterval) return;
+    lastAttempt_ = now;
+    if (OpenDevice() == 0) {
+      lost_ = false;
+      ApplyModemControl();
+    }
+  }
+
+  std::string path_;
+  int baud_ = 9600;
+  size_t capacity_ = 2048;
+  int fd_ = -1;
+  bool wanted_ = false;   // opened by the program and not closed
+  bool lost_ = false;     // the device vanished; reopen attempts pending
+  bool overflow_ = false;
+  double lastAttempt_ = 0;
+  std::deque<char> rx_;
+  int mcr_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ComPort> MakeTermiosPort() { return std::make_unique<TermiosPort>(); }
+
+int MemoryPort::Open(const std::string& path, int baudRate, size_t bufferBytes) {
+  path_ = path;
+  baud = baudRate;
+  capacity_ = bufferBytes > 0 ? bufferBytes : 2048;
+  rx_.clear();
+  overflow_ = false;
+  open_ = true;
+  // Opening raises DTR and RTS, as on a real port.
+  mcr_ = kMcrDtr | kMcrRts;
+  return 0;
+}
+
+int MemoryPort::Waiting() {
+  if (overflow_) {
+    overflow_ = false;
+    throw IoError(kErrCommOverflow, "receive buffer overflow on " + path_);
+  }
+  return static_cast<int>(rx_.size());
+}
+
+std::string MemoryPort::Read(int n) {
+  if (n <= 0) return {};
+  size_t count = std::min(static_cast<size_t>(n), rx_.size());
+  std::string out(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));
+  rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));
+  return out;
+}
+
+void MemoryPort::Write(std::string_view text) { written_.append(text); }
+
+void MemoryPort::Feed(std::string_view bytes) {
+  size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
+  size_t keep = std::min(room, bytes.size());
+  rx_.insert(rx_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+  if (keep < bytes.size()) overflow_ = true;
+}
+
+std::string MemoryPort::TakeWritten() {
+  std::string out;
+  out.swap(written_);
+  return out;
+}
+
+}  // namespace zova::platform

@@ -1,0 +1,103 @@
+// Opening ports, line assembly and the receive routine.
+#include "tnc/ports.h"
+
+#include "core/basic.h"
+#include "core/errortrap.h"
+#include "core/screen.h"
+#include "core/station.h"
+#include "platform/error.h"
+
+namespace zova {
+
+int ComNumber(const std::string& name) {
+  std::string u = basic::UCase(name);
+  if (u.size() >= 4 && u.compare(0, 3, "COM") == 0 && u[3] >= '1' && u[3] <= '4') return u[3] - '0';
+  return 0;
+}
+
+namespace {
+
+bool OpenOne(Station& st, int n, const std::string& baud, size_t bytes) {
+  auto& port = st.plat.com(n);
+  int e = port.Open(st.plat.comPath[n], static_cast<int>(basic::Val(baud)), bytes);
+  if (e == 0) return true;
+  st.core.FileName = "COM" + std::to_string(n) + ":";
+  ErrorTrap(st, platform::kErrDeviceIo);
+  int row = st.core.ScrRows - 3;
+  ClearRow(st, row);
+  PrintAt(st, row, 1,
+          "COM" + std::to_string(n) + ": " + st.plat.comPath[n] + " cannot be opened" +
+              (e == platform::kErrFileNotFound ? " (no such device)" : "") + ". Set it with --com" +
+              std::to_string(n) + ".",
+          12, 0);
+  return false;
+}
+
+}  // namespace
+
+void OpenPorts(Station& st) {
+  auto& c = st.cfg;
+  st.core.tncCom = 0;
+  st.core.port2Com = 0;
+  int n1 = ComNumber(c.tncPort);
+  if (c.tncPortOn && n1 && OpenOne(st, n1, c.tncBaud, 2048)) {
+    st.core.tncCom = n1;
+    st.plat.com(n1).SetModemControl(3);  // DTR and RTS: the line is with the TNC
+  }
+  int n2 = ComNumber(c.port2);
+  bool device2 = c.gpsPort2 || c.wxStation || c.dfUnit || c.mouse || c.otherDevice || c.arnav;
+  if (device2 && n2 && n2 != n1 && OpenOne(st, n2, c.port2Baud, 1024)) st.core.port2Com = n2;
+}
+
+std::string ReadLine(Station& st) {
+  auto& pend = st.core.rxPend;
+  std::string line;
+  double start = st.Timer();
+  int n = st.core.tncCom;
+  for (;;) {
+    double now = st.Timer();
+    if (now < start) start = now;  // midnight
+    if (now - start >= 1) {
+      line.swap(pend);
+      pend.clear();
+      break;
+    }
+    size_t cr = pend.find('\r');
+    if (cr != std::string::npos) {
+      line = pend.substr(0, cr);
+      pend.erase(0, cr + 1);
+      break;
+    }
+    int waiting = n ? st.plat.ComWaiting(n) : 0;
+    if (waiting > 0) {
+      pend += st.plat.com(n).Read(waiting);
+    } else {
+      st.plat.Wait(std::max(0.0, 1 - (now - start)));
+    }
+  }
+  size_t i = 0;
+  while (i < line.size() && static_cast<unsigned char>(line[i]) < 32 && line[i] != 2) ++i;
+  line.erase(0, i);
+  st.core.rxLine = line;
+  return line;
+}
+
+void BottomLine(Station& st, const std::string& line) {
+  int row = st.core.ScrRows;
+  std::string shown = " " + basic::Left(st.tbl.RxTag + "    ", 4) + line;
+  shown.resize(80, ' ');
+  PrintAt(st, row, 1, shown, 7, 0);
+}
+
+void RxLoop(Station& st) {
+  st.tbl.InProc = "TNCcomms";
+  while (st.core.tncCom && st.plat.ComWaiting(st.core.tncCom) > 0) {
+    std::string line = ReadLine(st);
+    if (line.empty()) continue;
+    st.tbl.RxTag = "Hrd:";
+    BottomLine(st, line);
+  }
+  st.tbl.InProc.clear();
+}
+
+}  // namespace zova
