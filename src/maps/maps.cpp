@@ -116,7 +116,7 @@ bool MapReadList(Station& st, MapListRead how) {
     if (i == 0) {
       auto f = Fields(line);
       std::string text = f.size() > 1 ? f[1] : "";
-      long pos = basic::Instr(basic::UCase(line), "DEFAULT");
+      long pos = basic::Instr(line, "DEFAULT");
       st.view.listDefaultView = pos > 14;
       (void)text;
     }
