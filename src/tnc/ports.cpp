@@ -23,12 +23,14 @@ bool OpenOne(Station& st, int n, const std::string& baud, size_t bytes) {
   if (e == 0) return true;
   st.core.FileName = "COM" + std::to_string(n) + ":";
   ErrorTrap(st, platform::kErrDeviceIo);
-  int row = st.core.ScrRows - 3;
+  // Above the start-up notices and the status lines, so it stays readable.
+  int row = st.core.ScrRows - 5;
   ClearRow(st, row);
+  std::string com = "COM" + std::to_string(n);
   PrintAt(st, row, 1,
-          "COM" + std::to_string(n) + ": " + st.plat.comPath[n] + " cannot be opened" +
-              (e == platform::kErrFileNotFound ? " (no such device)" : "") + ". Set it with --com" +
-              std::to_string(n) + ".",
+          com + " " + st.plat.comPath[n] + ": " +
+              (e == platform::kErrFileNotFound ? "no such device" : "cannot be opened") + " (set it with --com" +
+              std::to_string(n) + ")",
           12, 0);
   return false;
 }

@@ -1,0 +1,114 @@
+// Delay, FlushTnc and the main loop's time and port tests, on the fake clock.
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "core/timing.h"
+#include "platform/serial.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+using test::TestStation;
+
+// Seconds the fake clock moved while f ran, counting a midnight crossing as one day on.
+template <class F>
+double Elapsed(TestStation& ts, F f) {
+  auto before = ts.clock().Now();
+  double t0 = ts.clock().Timer();
+  f();
+  double t1 = ts.clock().Timer();
+  bool nextDay = ts.clock().Now().day != before.day;
+  return t1 - t0 + (nextDay ? 86400 : 0);
+}
+
+TEST(DelayFactor, SlowLinksStretchShortWaits) {
+  struct Case {
+    const char* baud;
+    double factor;
+  } cases[] = {{"4800", 2}, {"2400", 4}, {"1200", 8}, {"300", 8}, {"9600", 1}, {"19200", 1},
+               {"115200", 1}, {"", 8}};
+  for (const auto& c : cases) EXPECT_EQ(DelayFactor(c.baud), c.factor) << c.baud;
+}
+
+TEST(Delay, WaitsTheScaledTimeOnTheClock) {
+  struct Case {
+    const char* baud;
+    double asked, waited;
+  } cases[] = {{"9600", 0.05, 0.05}, {"2400", 0.05, 0.2}, {"1200", 0.02, 0.16}, {"1200", 2, 2}};
+  for (const auto& c : cases) {
+    TestStation ts;
+    ts.st().cfg.tncBaud = c.baud;
+    double e = Elapsed(ts, [&] { Delay(ts.st(), c.asked); });
+    EXPECT_GE(e, c.waited - 1e-6) << c.baud << " " << c.asked;
+    EXPECT_LT(e, c.waited + 0.06) << c.baud << " " << c.asked;
+  }
+}
+
+TEST(Delay, CrossingMidnightNeitherHangsNorCutsTheWaitShort) {
+  TestStation ts({2024, 12, 31, 23, 59, 59});
+  ts.clock().Advance(0.8);  // 23:59:59.8
+  ts.st().cfg.tncBaud = "9600";
+  double e = Elapsed(ts, [&] { Delay(ts.st(), 0.5); });
+  // The start is re-based on the first reading after midnight, so the wait ends 0.5 s
+  // after that reading: never before 0.5 s in all, never a day later.
+  EXPECT_GE(e, 0.5);
+  EXPECT_LE(e, 1.0 + 1e-6);
+  EXPECT_EQ(ts.clock().Now().year, 2025);
+  EXPECT_LT(ts.clock().Timer(), 1.0);
+}
+
+TEST(Delay, KeysTypedMeanwhileStayQueued) {
+  TestStation ts;
+  ts.plat().TypeAhead("a");
+  Delay(ts.st(), 1);
+  EXPECT_EQ(ts.plat().InKey(), "a");
+}
+
+TEST(FlushTnc, DiscardsWhatTheTncSent) {
+  TestStation ts;
+  auto port = std::make_unique<platform::MemoryPort>();
+  auto* p = port.get();
+  ts.plat().SetPort(1, std::move(port));
+  ASSERT_EQ(p->Open("mem", 9600, 2048), 0);
+  ts.st().core.tncCom = 1;
+  p->Feed("cmd:\r\nKB1ABC>APRS:junk\r");
+  FlushTnc(ts.st());
+  EXPECT_EQ(p->Waiting(), 0);
+}
+
+// Ten or more waiting characters start the receive routine; nine do not.
+TEST(MainLoop, ReceiveStartsAtTheTenthWaitingCharacter) {
+  TestStation ts;
+  auto& st = ts.st();
+  auto port = std::make_unique<platform::MemoryPort>();
+  auto* p = port.get();
+  ts.plat().SetPort(1, std::move(port));
+  ASSERT_EQ(p->Open("mem", 9600, 2048), 0);
+  st.core.tncCom = 1;
+  st.cfg.tncPortOn = true;
+  st.cfg.tncKind = "TNC";
+  st.core.tickAt = st.Timer();
+  p->Feed("123456789");
+  MainLoopPass(st);
+  EXPECT_EQ(p->Waiting(), 9);
+  p->Feed("\r");
+  MainLoopPass(st);
+  EXPECT_EQ(p->Waiting(), 0);
+}
+
+TEST(MainLoop, TickRunsAfterFourAndAHalfSecondsEvenAcrossMidnight) {
+  TestStation ts({2024, 6, 15, 23, 59, 58});
+  auto& st = ts.st();
+  st.core.tickAt = st.Timer();
+  ts.clock().Advance(4.0);  // 00:00:02 next day: |2 - 86398| is far above 4.5
+  MainLoopPass(st);
+  double first = st.core.tickAt;
+  EXPECT_LT(first, 4.0) << "the tick ran and re-based on the new day";
+  ts.clock().Advance(3.0);
+  MainLoopPass(st);
+  EXPECT_EQ(st.core.tickAt, first) << "no tick within 4.5 s";
+}
+
+}  // namespace
+}  // namespace zova
