@@ -132,10 +132,26 @@ int main(int argc, char** argv) {
 
   auto st = std::make_unique<Station>(plat);
   try {
-    if (!StartUp(*st, opt)) {
+    bool started = false;
+    try {
+      started = StartUp(*st, opt);
+    } catch (const platform::IoError& e) {
+      // A device or file failed during start-up: the trap shows it; unless it is fatal the
+      // station goes on with what did start, as it would after the same error later on.
+      started = ErrorTrap(*st, e.code()) != TrapAction::End;
+    }
+    if (!started) {
       // The reason is on the screen; give the operator a moment to read it in a window.
       if (!headless) st->plat.Wait(4);
-      std::cerr << "zova: cannot start:\n" << st->scr().TextDump(st->scr().VisiblePage());
+      std::cerr << "zova: cannot start:\n";
+      std::string dump = st->scr().TextDump(st->scr().VisiblePage());
+      for (size_t at = 0; at < dump.size();) {
+        size_t end = dump.find('\n', at);
+        std::string line = dump.substr(at, end - at);
+        if (line.find_first_not_of(' ') != std::string::npos)
+          std::cerr << line.substr(0, line.find_last_not_of(' ') + 1) << "\n";
+        at = end == std::string::npos ? dump.size() : end + 1;
+      }
       return 1;
     }
     MainLoop(*st);

@@ -1,0 +1,111 @@
+// The configuration file: written and read back unchanged, the repairs made while reading,
+// and files that are short or damaged.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/startup.h"
+#include "core/station.h"
+#include "files/config.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+using test::TestStation;
+
+void Put(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(Config, WhatIsWrittenReadsBackTheSame) {
+  TestStation a;
+  auto& s = a.st();
+  s.cfg.myCall = "KB1ABC-9 ";
+  BuildOwnRecords(s);
+  s.cfg.tncPort = "COM2:";
+  s.cfg.kamTnc = true;
+  s.cfg.tncBaud = "1200";
+  s.view.CenLat = 42.5f;
+  s.view.CenLon = -71.25f;
+  s.view.Range = 64;
+  s.tx.MaxPer = 1800;
+  s.tx.UnPath = " VIA WIDE2-2";
+  s.mode.HfBand = true;
+  s.cfg.gpsPort2 = true;
+  s.cfg.port2 = "COM1:";
+  s.cfg.port2Baud = "4800";
+  s.cfg.timeZone = -8;
+  s.cfg.zuluClock = true;
+  s.cfg.magVar = -14;
+  s.cfg.DigiAlias = "WIDE";
+  s.cfg.altPaths[3] = "V WIDE1-1";
+  s.view.ViewMem[5] = {40.1f, -75.5f, 16};
+  std::string text = ConfigText(s);
+  ASSERT_EQ(WriteConfig(s), 0);
+
+  TestStation b;
+  std::filesystem::copy_file(a.dir() / "CFIG71.ZOV", b.dir() / "cfig71.zov");
+  ASSERT_EQ(LoadConfig(b.st()), 0);
+  EXPECT_EQ(ConfigText(b.st()), text);
+  EXPECT_EQ(b.st().cfg.myCall, "KB1ABC-9 ");
+  EXPECT_FLOAT_EQ(b.st().view.CenLon, -71.25f);
+  EXPECT_EQ(b.st().tx.UnPath, " VIA WIDE2-2");
+}
+
+TEST(Config, DefaultLinesAndFileName) {
+  TestStation ts;
+  std::string text = ConfigText(ts.st());
+  EXPECT_NE(text.find("\r\n 1200 , Maximum time period between packets\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\"COM1:\",\"TNC\"\r\n"), std::string::npos) << text;
+  // "/GPS" on the command line selects \CFIG71.GPS.
+  ParseSwitches(ts.st(), {"/GPS"});
+  EXPECT_EQ(ConfigName(ts.st()), "\\CFIG71.GPS");
+}
+
+TEST(Config, ReadingRepairsWhatCannotBeUsed) {
+  TestStation ts;
+  std::string text = ConfigText(ts.st());
+  // Another map list file name, a maximum interval below ten minutes, a zero range.
+  auto replace = [&](const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("MAPLIST.USA", "EUROPE.LST");
+  replace(" 1200 , Maximum", " 300 , Maximum");
+  replace("0,0,8192", "1,2,0");
+  Put(ts.dir() / "CFIG71.ZOV", text);
+  ASSERT_EQ(LoadConfig(ts.st()), 0);
+  EXPECT_EQ(ts.st().cfg.mapList, "MAPLIST.USA");
+  EXPECT_EQ(ts.st().tx.MaxPer, 1200);
+  EXPECT_EQ(ts.st().view.Range, 8192);
+  EXPECT_FLOAT_EQ(ts.st().view.CenLat, 1);
+}
+
+TEST(Config, MissingShortAndDamagedFiles) {
+  {
+    TestStation ts;
+    EXPECT_EQ(LoadConfig(ts.st()), 53);
+    EXPECT_FALSE(ts.st().core.configLoaded);
+  }
+  // Files cut short or full of rubbish load what they have and keep defaults elsewhere.
+  const char* files[] = {
+      "",
+      "N0CALL    230101 @230101/4200.00N/07100.00W/Hi\r\n",
+      "N0CALL\r\nbeacon\r\nMAPLIST.USA\r\n\"COM9\r\n,,,,\r\n\"\r\n1e999,-1e999,nan\r\n",
+      "\xff\xfe\x01\x02\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n99999999999,x\r\n",
+  };
+  for (const char* f : files) {
+    TestStation ts;
+    Put(ts.dir() / "CFIG71.ZOV", f);
+    EXPECT_EQ(LoadConfig(ts.st()), 0) << f;
+    if (std::string(f).rfind("N0CALL", 0) == 0) EXPECT_EQ(ts.st().cfg.myCall, "N0CALL   ") << f;
+    EXPECT_EQ(ts.st().tx.MaxPer, 1200) << f;
+    EXPECT_GT(ts.st().view.Range, 0) << f;
+    EXPECT_EQ(ts.st().cfg.tncBaud, "9600") << f;
+  }
+}
+
+}  // namespace
+}  // namespace zova
