@@ -100,7 +100,9 @@ TEST(Config, MissingShortAndDamagedFiles) {
     TestStation ts;
     Put(ts.dir() / "CFIG71.ZOV", f);
     EXPECT_EQ(LoadConfig(ts.st()), 0) << f;
-    if (std::string(f).rfind("N0CALL", 0) == 0) EXPECT_EQ(ts.st().cfg.myCall, "N0CALL   ") << f;
+    if (std::string(f).rfind("N0CALL", 0) == 0) {
+      EXPECT_EQ(ts.st().cfg.myCall, "N0CALL   ") << f;
+    }
     EXPECT_EQ(ts.st().tx.MaxPer, 1200) << f;
     EXPECT_GT(ts.st().view.Range, 0) << f;
     EXPECT_EQ(ts.st().cfg.tncBaud, "9600") << f;
