@@ -14,6 +14,7 @@
 #include "files/config.h"
 #include "maps/maps.h"
 #include "platform/error.h"
+#include "platform/shell.h"
 #include "tnc/ports.h"
 
 namespace zova {
@@ -134,6 +135,36 @@ bool StartUp(Station& st, const StartOptions& opt) {
   st.core.FileName = "COMM";
   st.core.LastErr = 0;
   return true;
+}
+
+void DosShell(Station& st) {
+  auto& scr = st.scr();
+  // The text screen the interpreter used to take over.
+  scr.SetMode(ScreenMode::Ega350);
+  scr.SetTextRows(25);
+  PrintAt(st, 1, 1, "");
+  PrintAt(st, 25, 1, "To return to ZOVA, be sure you are in ZOVA directory and type EXIT...");
+  st.plat.Present();
+  std::string message;
+  int status = platform::RunShell(st.plat.dir().Root(), &message);
+  // Back to the graphics mode the probe chose.
+  if (st.core.Display == "VGA") {
+    scr.SetMode(ScreenMode::Ega350);
+    scr.SetPalette(6, 6);
+  } else {
+    scr.SetMode(st.core.MonoCga ? ScreenMode::Mono200 : ScreenMode::Ega200);
+  }
+  scr.SetTextRows(st.core.ScrRows == 43 && scr.Height() >= 350 ? 43 : 25);
+  if (scr.TextRows() != st.core.ScrRows) st.core.ScrRows = scr.TextRows();
+  SetViewGeometry(st);
+  MapRedraw(st);
+  StatusLine(st);
+  StatusLine2(st);
+  if (status < 0) {
+    // No terminal (started from a desktop or headless): say why nothing happened.
+    ClearRow(st, st.core.ScrRows);
+    PrintAt(st, st.core.ScrRows, 1, message.substr(0, 80), 14, 0);
+  }
 }
 
 void Tick(Station& st) {

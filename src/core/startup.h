@@ -24,6 +24,10 @@ bool MainLoopPass(Station& st);
 void MainLoop(Station& st);
 // The periodic housekeeping step.
 void Tick(Station& st);
+// The DOS command: the screen gives way to the system's command interpreter on the terminal
+// the program was started from, and comes back (mode, palette, character height, picture)
+// when the operator types EXIT.
+void DosShell(Station& st);
 // Brings Stamp, RecStamp and PosStamp up to the clock.
 void UpdateStamps(Station& st);
 
