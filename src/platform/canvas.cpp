@@ -22,7 +22,10 @@ int Wrap(long long v, int n) {
   return m < 0 ? m + n : m;
 }
 
-long long ClampFar(double v) { return std::llround(std::clamp(v, -kFar, kFar)); }
+// NaN (a 0/0 in a caller's projection) counts as far away too: it must not reach llround.
+long long ClampFar(double v) {
+  return std::isnan(v) ? (long long)kFar : std::llround(std::clamp(v, -kFar, kFar));
+}
 
 // Walks the line from (x1, y1) to (x2, y2), calling plot(x, y, step) for each pixel that lies
 // inside width x height. The step counts from 0 at the start point whether or not earlier
@@ -212,6 +215,7 @@ double Canvas::DefaultAspect() const { return 4.0 / 3.0 * Height() / kWidth; }
 void Canvas::Circle(double x, double y, double r, int colour, double start, double end,
                     double aspect) {
   if (!(aspect > 0)) aspect = DefaultAspect();
+  if (std::isnan(r)) return;
   r = std::fabs(r);
   double rx = aspect < 1 ? r : r / aspect;
   double ry = aspect < 1 ? r * aspect : r;
@@ -261,7 +265,8 @@ void Canvas::Circle(double x, double y, double r, int colour, double start, doub
   }
   // A negative angle also draws the radius to that end of the arc.
   auto spoke = [&](double a) {
-    long long ex = cx + std::llround(rx * std::cos(a)), ey = cy - std::llround(ry * std::sin(a));
+    if (!std::isfinite(a)) return;  // an infinite angle has no direction
+    long long ex = cx + ClampFar(rx * std::cos(a)), ey = cy - ClampFar(ry * std::sin(a));
     TraceLine(cx, cy, ex, ey, width, height, false,
               [&](int px, int py, long long) { At(active_, px, py) = c; });
   };
