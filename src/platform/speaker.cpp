@@ -136,13 +136,15 @@ class SdlSpeaker : public Speaker {
   void Sound(double frequency, double ticks) override {
     Speaker::Sound(frequency, ticks);
     if (!Ready()) return;
-    if (ticks <= 0) {  // a zero-length tone silences what is playing
+    if (!(ticks > 0)) {  // a zero-length tone silences what is playing
       SDL_ClearQueuedAudio(device_);
       return;
     }
-    // Never let a flood of tones pile up more than half a minute of sound.
-    if (SDL_GetQueuedAudioSize(device_) > static_cast<Uint32>(rate_) * 2 * 30) return;
-    size_t count = static_cast<size_t>(ticks / kTicksPerSecond * rate_);
+    // Never let a flood of tones pile up more than half a minute of sound, and never make
+    // one tone longer than that (a huge or endless length would need a buffer as large).
+    const double maxSamples = kMaxQueuedSeconds * rate_;
+    if (SDL_GetQueuedAudioSize(device_) / sizeof(int16_t) > maxSamples) return;
+    size_t count = static_cast<size_t>(std::min(ticks / kTicksPerSecond * rate_, maxSamples));
     samples_.assign(count, 0);
     if (frequency >= kLowestAudible && frequency < rate_ / 2.0) {
       const double halfPeriod = rate_ / (2.0 * frequency);
@@ -158,6 +160,7 @@ class SdlSpeaker : public Speaker {
  private:
   enum class State { kUntried, kReady, kSilent };
   static constexpr int16_t kVolume = 3000;  // about a tenth of full scale
+  static constexpr double kMaxQueuedSeconds = 30;
 
   bool Ready() {
     if (state_ == State::kUntried) state_ = Start() ? State::kReady : State::kSilent;

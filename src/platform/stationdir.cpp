@@ -61,19 +61,34 @@ struct Split {
   int error = 0;
 };
 
+// A drive letter ("C:") only names the station directory itself.
+std::string_view DropDrive(std::string_view name) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    name.remove_prefix(2);
+  return name;
+}
+
 // Breaks a DOS name into its components below the station directory. A drive letter or a
-// leading separator only names the directory itself; nothing may climb out of it.
+// leading separator only names the directory itself; nothing may climb out of it. DOS
+// ignores blanks at the end of a name, so "CFIG71.ZOV   " is "CFIG71.ZOV"; a component of
+// blanks alone is no name. Wildcards name no single file.
 Split SplitDosName(std::string_view name) {
   Split s;
   if (name.empty() || name.find('\0') != std::string_view::npos) {
     s.error = kErrBadFileName;
     return s;
   }
-  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
-    name.remove_prefix(2);
+  name = DropDrive(name);
   std::string part;
+  bool blanksOnly = false;
   auto finish = [&] {
-    if (part.empty()) return;
+    size_t end = part.find_last_not_of(' ');
+    if (end == std::string::npos) {
+      if (!part.empty()) blanksOnly = true;
+      part.clear();
+      return;
+    }
+    part.erase(end + 1);
     if (part == "." || part == "..") s.error = kErrBadFileName;
     s.parts.push_back(part);
     part.clear();
@@ -81,15 +96,15 @@ Split SplitDosName(std::string_view name) {
   for (char c : name) {
     if (c == '\\' || c == '/') {
       finish();
-    } else if (c == ':' || c == '<' || c == '>' || c == '|' || c == '"' ||
-               static_cast<unsigned char>(c) < 0x20) {
+    } else if (c == ':' || c == '<' || c == '>' || c == '|' || c == '"' || c == '*' ||
+               c == '?' || static_cast<unsigned char>(c) < 0x20) {
       s.error = kErrBadFileName;
     } else {
       part += c;
     }
   }
   finish();
-  if (s.parts.empty()) s.error = kErrBadFileName;
+  if (s.parts.empty() || blanksOnly) s.error = kErrBadFileName;
   return s;
 }
 
@@ -225,15 +240,13 @@ bool StationDir::Exists(std::string_view dosName) const { return Resolve(dosName
 std::vector<std::string> StationDir::List(std::string_view pattern) const {
   std::vector<std::string> names;
   // A pattern ending in a separator lists the whole folder.
-  std::string full(pattern);
-  if (full.empty() || full.back() == '\\' || full.back() == '/' ||
-      (full.size() == 2 && full[1] == ':'))
-    full += "*.*";
+  std::string full(DropDrive(pattern));
+  if (full.empty() || full.back() == '\\' || full.back() == '/') full += "*.*";
   // Wildcards are fine in the last component; only the folder part must be a plain name.
   size_t cut = full.find_last_of("\\/");
   std::string wild = cut == std::string::npos ? full : full.substr(cut + 1);
   std::string folderPart = cut == std::string::npos ? "" : full.substr(0, cut + 1);
-  if (folderPart.size() >= 2 && folderPart[1] == ':') folderPart.erase(0, 2);
+  wild.erase(wild.find_last_not_of(' ') + 1);  // trailing blanks mean nothing, as in names
   if (wild.empty() || wild.find('\0') != std::string::npos) return names;
   fs::path dir = root_;
   bool hasFolders = folderPart.find_first_not_of("\\/") != std::string::npos;
