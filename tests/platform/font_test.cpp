@@ -3,6 +3,8 @@
 #include "platform/font.h"
 
 #include <gtest/gtest.h>
+
+#include "scoped_env.h"
 #include <zlib.h>
 
 #include <cstdlib>
@@ -14,6 +16,8 @@
 
 namespace zova::platform {
 namespace {
+
+using test::ScopedEnv;
 
 namespace fs = std::filesystem;
 
@@ -30,22 +34,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool Blank(const Font& f, unsigned char ch) {
   for (int r = 0; r < f.Height(); ++r)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "scoped_env.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,8 @@
 
 namespace zova::platform {
 namespace {
+
+using test::ScopedEnv;
 
 // Pitches of the equal-tempered scale, named as musicians do (A4 = 440 Hz concert pitch is
 // the music string's O3 A: octave 3 starts at middle C).
@@ -138,22 +142,6 @@ TEST(Music, GarbageNeverCrashes) {
   }
 }
 
-// Sets an environment variable for the life of the object, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Tones the SDL speaker must survive: ordinary ones, rests, a stop, lengths far beyond any
 // buffer, lengths and pitches that are no numbers, and pitches beyond hearing.
