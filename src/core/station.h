@@ -149,6 +149,34 @@ struct CoreState {
   bool qrt = false;         // QrtFlag: the own mobile is parked
 };
 
+// The receive path: the line being taken apart, and the small monitors of the channel.
+struct RxState {
+  std::array<std::string, 13> ViewBuf;  // the last received lines, a ring
+  int ViewPos = 0;                      // slot the next line goes to
+  int PktCount = 0;                     // packets since the last channel-load estimate
+  double LoadStart = 0;                 // start of the current load measuring interval
+  double OwnHeardAt = -1;               // own callsign last heard as a source
+  bool spaceConfirmed = false;          // Space mode: own packet seen digipeated
+  double spaceConfirmedAt = 0;
+  double watchedAt = -1;                // Space mode: the watched station last heard
+  double lastPingAlert = -1e9;
+  std::string lastIdent;                // the last "!ZOVA1<" identification string
+  std::string RxCall;                   // source callsign of the packet, 10 characters
+  std::string destPath;                 // destination and path of the packet
+  bool posUpdate = false;               // the packet gave NewPos for PositUpdate
+  std::string followOn;                 // a line built from the packet, processed next
+};
+
+// The list pages: where each one starts, and what the page on view shows.
+struct ListPages {
+  int listFirst = 0;     // LATEST, HEARD LOG and digipeater pages share it
+  int positsFirst = 0;   // POSITS page
+  int allFirst = 0;      // ALL BEACONS page
+  int dxMsgFirst = 0;    // DX message list
+  int firstShown = 0, lastShown = -1;  // record indexes on the page on view
+  bool fullLines = false;              // LATEST with full-length lines (">")
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -165,6 +193,8 @@ struct Station {
   MapTable map;
   TxState tx;
   CoreState core;
+  RxState rx;
+  ListPages pages;
   basic::Random rnd;
 };
 
