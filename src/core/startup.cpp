@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/shell.h"
 #include "tnc/ports.h"
+#include "tnc/receive.h"
 
 namespace zova {
 
@@ -175,6 +176,7 @@ void Tick(Station& st) {
   int hour = static_cast<int>(basic::Val(st.tbl.Stamp.substr(2, 2)));
   auto& t = st.tbl;
   if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) OpenHourSlot(st, hour);
+  ChannelLoad(st);
 }
 
 bool MainLoopPass(Station& st) {
@@ -191,6 +193,16 @@ bool MainLoopPass(Station& st) {
   }
   c.rxLine.clear();
   if (KeyDispatch(st)) busy = true;
+  auto& cfg = st.cfg;
+  if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {
+    // GPS or LORAN set on the second port.
+    if (c.port2Com && st.plat.ComWaiting(c.port2Com) > 40 && std::fabs(now - c.lastFix) > cfg.devPeriod) {
+      NmeaFix(st);
+      busy = true;
+    }
+  } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
+    HspStep(st);
+  }
   return busy;
 }
 

@@ -71,6 +71,8 @@ struct Modes {
   bool fade = true, fineFilter = false, directFilter = false, hfGate = false, junk = false;
   bool twoPort = false;
   bool GridRx = false;
+  bool netcon = false;      // NETCON: this station controls every position
+  bool gpsPolling = true;   // polling of a GPS/LORAN set is on
 };
 
 // The map view and projection state.
@@ -120,6 +122,7 @@ struct TxState {
   std::string UnPath = " VIA RELAY", UnCmd = "UN ", TncPath, WantPath;
   std::string LastPosit, TncCmd;
   int QueryCount = 0;
+  double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none
 };
 
 // Start-up, main loop and error-trap state.
@@ -135,6 +138,8 @@ struct CoreState {
   std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick
   double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
+  double hspSince = 0;      // the shared line was last switched to the GPS
+  bool fixTaken = false;    // the NMEA poll took a fix
   bool heldNmea = false;
   double heldNmeaAt = 0;
   int heldNmeaIdx = -1;
@@ -165,6 +170,8 @@ struct RxState {
   std::string destPath;                 // destination and path of the packet
   bool posUpdate = false;               // the packet gave NewPos for PositUpdate
   std::string followOn;                 // a line built from the packet, processed next
+  int nmeaUnit = -1;                    // P-List entry of an NMEA unit positioned by the packet
+  int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 
 // The list pages: where each one starts, and what the page on view shows.

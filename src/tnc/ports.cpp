@@ -6,6 +6,10 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "platform/error.h"
+#include "core/startup.h"
+#include "decode/decoders.h"
+#include "tnc/tncinit.h"
+#include <cmath>
 
 namespace zova {
 
@@ -49,6 +53,69 @@ void OpenPorts(Station& st) {
   int n2 = ComNumber(c.port2);
   bool device2 = c.gpsPort2 || c.wxStation || c.dfUnit || c.mouse || c.otherDevice || c.arnav;
   if (device2 && n2 && n2 != n1 && OpenOne(st, n2, c.port2Baud, 1024)) st.core.port2Com = n2;
+  if (st.core.tncCom) InitTnc(st);
+  st.tx.BcnNext = st.Timer() + 2;
+}
+
+void TncWrite(Station& st, std::string_view text) {
+  int n = st.core.tncCom;
+  if (n && st.plat.com(n).IsOpen()) st.plat.com(n).Write(text);
+}
+
+void TncCommand(Station& st, std::string_view text) {
+  TncWrite(st, std::string(text) + "\r");
+}
+
+void HspStep(Station& st) {
+  int n = st.core.tncCom;
+  if (!n) return;
+  auto& port = st.plat.com(n);
+  int mcr = port.ModemControl();
+  double now = st.Timer();
+  auto& core = st.core;
+  if (std::fabs(now - core.lastFix) > st.cfg.devPeriod && mcr != 0 && (mcr & 1)) {
+    StatusBox(st, " Toggling for NMEA...", 10);
+    port.SetModemControl(mcr & 0xFE);  // DTR off: the GPS talks on the shared line
+    core.hspSince = now;
+    mcr = port.ModemControl();
+  }
+  if (!(mcr & 1) && std::fabs(now - core.hspSince) > 2.2) {
+    StatusBox(st, " HSP PORT TIME OUT...", 10);
+    port.SetModemControl(mcr | 3);
+    core.lastFix = now;
+  }
+}
+
+void NmeaFix(Station& st) {
+  int n = st.core.port2Com;
+  if (!n) return;
+  auto& port = st.plat.com(n);
+  StatusBox(st, " Getting NMEA fix... ", 10);
+  // Old sentences are dropped so that the fix is a recent one.
+  while (st.plat.ComWaiting(n) > 500) port.Read(250);
+  st.core.fixTaken = false;
+  double start = st.Timer();
+  std::string pend;
+  for (;;) {
+    double now = st.Timer();
+    if (st.core.fixTaken || std::fabs(now - start) > 3) break;
+    size_t cr = pend.find('\r');
+    if (cr == std::string::npos) {
+      if (st.plat.ComWaiting(n) < 40) break;
+      pend += port.Read(st.plat.ComWaiting(n));
+      continue;
+    }
+    std::string sentence = pend.substr(0, cr);
+    pend.erase(0, cr + 1);
+    if (!sentence.empty() && static_cast<unsigned char>(sentence[0]) < 32) sentence.erase(0, 1);
+    st.tbl.PIdx = 0;
+    if (NmeaSentence(st, sentence, std::string(st.tbl.PList[0].cols(1, 10))).accepted) {
+      st.core.fixTaken = true;
+      PositUpdate(st);
+    }
+  }
+  st.core.lastFix = st.Timer();
+  Tick(st);
 }
 
 std::string ReadLine(Station& st) {
@@ -82,24 +149,6 @@ std::string ReadLine(Station& st) {
   line.erase(0, i);
   st.core.rxLine = line;
   return line;
-}
-
-void BottomLine(Station& st, const std::string& line) {
-  int row = st.core.ScrRows;
-  std::string shown = " " + basic::Left(st.tbl.RxTag + "    ", 4) + line;
-  shown.resize(80, ' ');
-  PrintAt(st, row, 1, shown, 7, 0);
-}
-
-void RxLoop(Station& st) {
-  st.tbl.InProc = "TNCcomms";
-  while (st.core.tncCom && st.plat.ComWaiting(st.core.tncCom) > 0) {
-    std::string line = ReadLine(st);
-    if (line.empty()) continue;
-    st.tbl.RxTag = "Hrd:";
-    BottomLine(st, line);
-  }
-  st.tbl.InProc.clear();
 }
 
 }  // namespace zova

@@ -2,6 +2,7 @@
 // and assembling the TNC's text into lines.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace zova {
 
@@ -15,9 +16,13 @@ void OpenPorts(Station& st);
 // Assembles one line from the TNC port into RxLine (1 s time-out, control characters
 // stripped from the front except an STX).
 std::string ReadLine(Station& st);
-// The receive routine: reads line after line while characters wait on the TNC port.
-void RxLoop(Station& st);
-// Shows a received line on the bottom row with its disposition tag.
-void BottomLine(Station& st, const std::string& line);
+// Writes text to the TNC port as it stands (nothing when the port is closed).
+void TncWrite(Station& st, std::string_view text);
+// Writes text and a carriage return to the TNC port.
+void TncCommand(Station& st, std::string_view text);
+// One step of the HSP switch (GPS and TNC sharing port 1, switched with DTR).
+void HspStep(Station& st);
+// Reads NMEA sentences from port 2 for a fix.
+void NmeaFix(Station& st);
 
 }  // namespace zova

@@ -1,0 +1,52 @@
+// The decoders the receive routine hands packets to. Each takes the line as the routine
+// has it (c is the 1-based column of the ":" that ends the header) and never fails: what
+// it does not recognise stays L-List text.
+#pragma once
+#include <string>
+
+namespace zova {
+
+struct Station;
+
+// What the position decoder made of a packet.
+struct PosResult {
+  bool accepted = false;  // NewPos holds a record for PositUpdate
+};
+
+// Position reports in text form (timed, untimed, objects). Registers the station.
+PosResult PosRpt(Station& st, const std::string& line, int c);
+// An object relayed by another station becomes a packet of the object itself: line, c and
+// the callsign field (10 characters) are rewritten; returns true when it did so.
+bool ObjRelay(Station& st, std::string& line, int srcLen, int& c, std::string& call10);
+// A "ZOVA DE" position line without a packet header becomes an ordinary packet.
+void DeLine(Station& st, std::string& line);
+// The area query "?ZOVA?": schedules this station's replies.
+void AreaQuery(Station& st, const std::string& line, int c, int spread);
+// Grid-square locator reports.
+PosResult GridReport(Station& st, const std::string& line, int c);
+// Remote weather reports.
+void RemoteWx(Station& st, const std::string& line, int c);
+// Messages, acknowledgements and bulletins addressed by information column 10 ":".
+void RxMessage(Station& st, const std::string& line, int c);
+// NMEA sentences: the own GPS (call10 = own callsign) or another station's raw beacon.
+PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
+// A beacon of NMEA-like fields ("," or "." at information column 7).
+void NmeaFieldBeacon(Station& st, std::string& line, int c);
+// The ARNAV navigation device's records; returns the decoded report, "" when none.
+std::string ArnavRead(Station& st, std::string& line);
+// Compressed reports: returns the rewritten timed position line to process next, or "".
+std::string Czova(Station& st, const std::string& dest6, const std::string& line);
+// DX cluster: a spot-listing line (columns 46-47 "Z "), taken when it returns true; and the
+// spot parser run on packets in DX mode.
+bool DxShow(Station& st, const std::string& line);
+void DxSpot(Station& st, const std::string& line, int c);
+// Telemetry of a station's L-List record, while the telemetry page is shown.
+void ShowTelemetry(Station& st, int lIdx);
+// A text sent in Morse on the speaker, when the CW option is on.
+void SendMorse(Station& st, const std::string& text);
+// Applies NewPos to P-List entry PIdx.
+void PositUpdate(Station& st);
+// The own station's six-character grid locator (for the meteor-scatter and space UNPROTO).
+std::string OwnLocator(Station& st);
+
+}  // namespace zova

@@ -1,0 +1,16 @@
+// The pass-through terminals: the operator types to the TNC (or, through the HSP switch, to
+// the GPS sharing its line) or to the second port's device, and sees what they answer.
+#pragma once
+#include <string>
+
+namespace zova {
+
+struct Station;
+
+// kind "G": the GPS on the shared line; anything else: the TNC. A banner beginning with
+// "*** CONN" is a connection the TNC reported.
+void TermTnc(Station& st, const std::string& kind, const std::string& banner);
+// The terminal to the second port's device.
+void TermPort2(Station& st);
+
+}  // namespace zova
