@@ -1,0 +1,63 @@
+// Whatever the radio delivers goes through the receive routine: the input is what the TNC
+// port receives. Its first byte switches on filters and modes, so that their branches are
+// reached too. The station lives across inputs, as a running station does, so the tables
+// fill, overflow and shift.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/startup.h"
+#include "core/station.h"
+#include "files/config.h"
+#include "platform/serial.h"
+#include "test_station.h"
+#include "tnc/receive.h"
+
+using namespace zova;
+
+namespace {
+
+struct Fixture {
+  test::TestStation ts;
+  platform::MemoryPort* tnc = nullptr;
+  Fixture() {
+    auto& st = ts.st();
+    st.cfg.myCall = "KB1ABC-9 ";
+    BuildOwnRecords(st);
+    OpenHourSlot(st, 12);
+    auto port = std::make_unique<platform::MemoryPort>();
+    tnc = port.get();
+    ts.plat().SetPort(1, std::move(port));
+    tnc->Open("fuzz", 9600, 2048);
+    st.core.tncCom = 1;
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Fixture* f = new Fixture;
+  auto& st = f->ts.st();
+  if (size == 0) return 0;
+  uint8_t flags = data[0];
+  st.mode.directFilter = flags & 1;
+  st.mode.GridMode = flags & 2;
+  st.cfg.otherBcns = flags & 4;
+  st.mode.DxMode = flags & 8;
+  st.cfg.aeaTnc = flags & 16;
+  st.mode.junk = flags & 32;
+  st.mode.SpaceMode = flags & 64;
+  st.tbl.Page = (flags & 128) ? "VIEW" : "LSL";
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  // In pieces the port's buffer holds, as they would arrive.
+  for (size_t at = 0; at < text.size(); at += 1024) {
+    f->tnc->Feed(text.substr(at, 1024));
+    RxLoop(st);
+  }
+  // And once more as a single line handed straight to the routine.
+  DoRcvPkt(st, text.substr(0, 300));
+  f->ts.clock().Advance(61);
+  UpdateStamps(st);
+  return 0;
+}
