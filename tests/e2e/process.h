@@ -1,15 +1,20 @@
-// Running the real zova binary for end-to-end tests: a child process with its standard
-// input on a pipe (for "--script -"), its output collected, and a time limit.
+// Running the real binaries for end-to-end tests: a child process with its standard
+// input on a pipe (for "--script -" or "--feed -"), its output collected, and a time
+// limit; and a terminal on a tncsim pseudo-terminal, opened as the station opens its port.
 #pragma once
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,6 +144,63 @@ class Process {
   pid_t pid_ = -1;
   int stdin_ = -1;
   bool exited_ = false;
+};
+
+// Checks done() every 20 ms until it holds or the time is up; returns its last result.
+inline bool WaitUntil(const std::function<bool()>& done, double seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A serial device (a tncsim pseudo-terminal) opened the way the station opens its port:
+// raw 8-bit, no echo. Everything read is kept in seen().
+class Terminal {
+ public:
+  explicit Terminal(const std::filesystem::path& device) {
+    fd_ = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios tio{};
+    if (fd_ >= 0 && tcgetattr(fd_, &tio) == 0) {
+      cfmakeraw(&tio);
+      tcsetattr(fd_, TCSANOW, &tio);
+    }
+  }
+  ~Terminal() { Close(); }
+  bool ok() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  void Write(const std::string& text) {
+    if (fd_ >= 0) (void)!write(fd_, text.data(), text.size());
+  }
+  // Reads until seen() contains text or the time is up; returns whether it does.
+  bool ReadUntil(const std::string& text, double seconds) {
+    return ReadUntil([&](const std::string& seen) { return seen.find(text) != std::string::npos; }, seconds);
+  }
+  // Reads until done(seen()) holds or the time is up; returns whether it does.
+  bool ReadUntil(const std::function<bool(const std::string&)>& done, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done(seen_)) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || fd_ < 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n > 0) seen_.append(buf, static_cast<size_t>(n));
+      else if (n == 0 || errno != EAGAIN) return false;  // the other side has gone
+    }
+    return true;
+  }
+  const std::string& seen() const { return seen_; }
+
+ private:
+  int fd_ = -1;
+  std::string seen_;
 };
 
 // Runs zova to its end with a script file; returns the exit status (-1 on time-out).

@@ -1,0 +1,445 @@
+// tncsim: a TNC-2-type TNC on a pseudo-terminal. The station opens the terminal as its
+// COM port; tncsim runs the TNC interpreter on what it writes, logs it, plays monitored
+// lines from a feed, and shares a simulated radio channel (Unix datagram sockets in one
+// folder) with other tncsim instances, one of which may be a digipeater. Everything waits
+// in poll() with a time-out; nothing spins.
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "feed.h"
+#include "tnc2.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kUsage =
+    "Usage: tncsim --pty LINK [--mycall CALL] [--log FILE] [--feed FILE|-] [--loop]\n"
+    "              [--channel DIR] [--digi CALL]\n"
+    "       tncsim --channel DIR --digi CALL\n"
+    "A TAPR TNC-2-type TNC on a pseudo-terminal, so the station runs without a radio.\n"
+    "  --pty LINK     create a pseudo-terminal; LINK becomes a symbolic link to it\n"
+    "  --mycall CALL  MYCALL at start (default NOCALL)\n"
+    "  --log FILE     append one line per thing the station sent: \"ctl<TAB>^C\",\n"
+    "                 \"cmd<TAB>line\", \"conv<TAB>SRC>DEST,PATH:text\" (and \"bcn<TAB>...\"\n"
+    "                 for the TNC's own beacons)\n"
+    "  --feed FILE    print monitored lines from FILE (\"-\": standard input, as they\n"
+    "                 arrive): \"[SECONDS<TAB>]line\", \"#\" starts a comment, {ddhhmm} and\n"
+    "                 {hhmmss} become the UTC time; played while the port is open\n"
+    "  --loop         play the feed file again and again\n"
+    "  --channel DIR  a radio channel shared with the other tncsim using DIR\n"
+    "  --digi CALL    also digipeat on the channel as CALL (aliases RELAY and WIDE)\n"
+    "  --help         this text\n";
+
+volatile sig_atomic_t gStop = 0;
+int gSignalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  gStop = 1;
+  char c = 1;
+  (void)!write(gSignalPipe[1], &c, 1);
+}
+
+struct Options {
+  std::string pty, feed, log, channel, digi, mycall = "NOCALL";
+  bool loop = false;
+};
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SetNonBlocking(int fd) {
+  int fl = fcntl(fd, F_GETFL);
+  if (fl >= 0) fcntl(fd, F_SETFL, fl | O_NONBLOCK);
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+// The pseudo-terminal and the symbolic link the station opens.
+class Pty {
+ public:
+  bool Open(const std::string& link, std::string& error) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128];
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
+      error = std::string("cannot create a pseudo-terminal: ") + strerror(errno);
+      return false;
+    }
+    slave_ = name;
+    SetNonBlocking(master_);
+    // Raw mode from the start, so that nothing is echoed back before the station sets its
+    // own modes; opening and closing the slave also puts the master in the hang-up state
+    // that tells "no station" from then on.
+    int s = open(name, O_RDWR | O_NOCTTY);
+    if (s >= 0) {
+      termios tio{};
+      if (tcgetattr(s, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(s, TCSANOW, &tio);
+      }
+      close(s);
+    }
+    struct stat st{};
+    if (lstat(link.c_str(), &st) == 0) {
+      if (!S_ISLNK(st.st_mode)) {
+        error = link + " exists and is not a symbolic link";
+        return false;
+      }
+      unlink(link.c_str());
+    }
+    if (symlink(name, link.c_str()) != 0) {
+      error = "cannot create " + link + ": " + strerror(errno);
+      return false;
+    }
+    link_ = link;
+    return true;
+  }
+  ~Pty() {
+    if (!link_.empty()) {
+      char target[256];
+      ssize_t n = readlink(link_.c_str(), target, sizeof target - 1);
+      if (n > 0 && std::string(target, static_cast<size_t>(n)) == slave_) unlink(link_.c_str());
+    }
+    if (master_ >= 0) close(master_);
+  }
+  int fd() const { return master_; }
+  // Whether a station has the port open: the master hangs up while nobody does.
+  bool StationPresent() const {
+    pollfd p{master_, POLLIN, 0};
+    return poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+  }
+  // Queues bytes for the station; dropped while nobody listens, as on a serial line.
+  void Send(const std::string& bytes) {
+    if (bytes.empty() || !StationPresent()) return;
+    if (pending_.size() + bytes.size() > (1u << 20)) return;
+    pending_ += bytes;
+    Flush();
+  }
+  void Flush() {
+    while (!pending_.empty()) {
+      ssize_t n = write(master_, pending_.data(), pending_.size());
+      if (n <= 0) break;
+      pending_.erase(0, static_cast<size_t>(n));
+    }
+  }
+  void Drop() { pending_.clear(); }
+  bool HasPending() const { return !pending_.empty(); }
+
+ private:
+  int master_ = -1;
+  std::string slave_, link_, pending_;
+};
+
+// The simulated radio channel: one datagram socket per instance in a shared folder.
+class Channel {
+ public:
+  bool Open(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    dir_ = dir;
+    path_ = (fs::path(dir) / ("tncsim-" + std::to_string(getpid()) + ".sock")).string();
+    sockaddr_un addr{};
+    if (path_.size() >= sizeof addr.sun_path) {
+      error = "channel folder name too long: " + dir;
+      return false;
+    }
+    fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, path_.c_str());
+    unlink(path_.c_str());
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      error = "cannot open the channel in " + dir + ": " + strerror(errno);
+      path_.clear();
+      return false;
+    }
+    return true;
+  }
+  ~Channel() {
+    if (fd_ >= 0) close(fd_);
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  int fd() const { return fd_; }
+  // Sends to every other instance; a socket nobody listens on any more is removed.
+  void Send(const tnc2::Frame& f) {
+    std::string data = tnc2::EncodeFrame(f);
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(dir_, ec)) {
+      std::string name = entry.path().filename().string();
+      std::string path = entry.path().string();
+      if (path == path_ || !name.starts_with("tncsim-") || !name.ends_with(".sock")) continue;
+      sockaddr_un addr{};
+      if (path.size() >= sizeof addr.sun_path) continue;
+      addr.sun_family = AF_UNIX;
+      std::strcpy(addr.sun_path, path.c_str());
+      if (sendto(fd_, data.data(), data.size(), MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&addr),
+                 sizeof addr) < 0 &&
+          errno == ECONNREFUSED)
+        unlink(path.c_str());
+    }
+  }
+  std::optional<tnc2::Frame> Receive() {
+    char buf[4096];
+    ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+    if (n <= 0) return std::nullopt;
+    return tnc2::DecodeFrame(std::string_view(buf, static_cast<size_t>(n)));
+  }
+
+ private:
+  int fd_ = -1;
+  std::string dir_, path_;
+};
+
+// The monitored lines to play: from a file (all read at start) or from standard input.
+class Feed {
+ public:
+  bool OpenFile(const std::string& file, bool loop, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      error = "cannot read feed " + file;
+      return false;
+    }
+    std::string line;
+    while (std::getline(in, line))
+      if (auto f = tncsim::ParseFeedLine(line)) file_.push_back(*f);
+    loop_ = loop && !file_.empty();
+    Refill(0);
+    return true;
+  }
+  void OpenStdin() {
+    stdin_ = true;
+    SetNonBlocking(0);
+  }
+  bool ReadsStdin() const { return stdin_ && !stdinDone_; }
+  void ReadStdin(double now) {
+    char buf[4096];
+    ssize_t n = read(0, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) stdinDone_ = true;
+    if (n <= 0) return;
+    partial_.append(buf, static_cast<size_t>(n));
+    size_t nl;
+    while ((nl = partial_.find('\n')) != std::string::npos) {
+      if (auto f = tncsim::ParseFeedLine(std::string_view(partial_).substr(0, nl)))
+        queue_.push_back({f->delay, f->text, now});
+      partial_.erase(0, nl + 1);
+    }
+  }
+  // The port was opened: delays count from now.
+  void PortOpened(double now) { lastPlay_ = std::max(lastPlay_, now); }
+  // When the next line is due, or nothing.
+  std::optional<double> Due() const {
+    if (queue_.empty()) return std::nullopt;
+    auto& q = queue_.front();
+    return std::max(q.arrival, lastPlay_) + q.delay;
+  }
+  std::string Take(double now) {
+    std::string text = queue_.front().text;
+    queue_.pop_front();
+    lastPlay_ = now;
+    if (queue_.empty() && loop_) Refill(now);
+    return text;
+  }
+
+ private:
+  struct Item {
+    double delay;
+    std::string text;
+    double arrival;
+  };
+  void Refill(double now) {
+    double total = 0;
+    for (auto& f : file_) total += f.delay;
+    bool again = lastPlay_ > 0;
+    for (auto& f : file_) queue_.push_back({f.delay, f.text, now});
+    // A looped feed without delays still leaves a second between its rounds.
+    if (again && total <= 0) queue_.front().delay = 1;
+  }
+  std::vector<tncsim::FeedLine> file_;
+  std::deque<Item> queue_;
+  std::string partial_;
+  bool loop_ = false, stdin_ = false, stdinDone_ = false;
+  double lastPlay_ = 0;
+};
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (a == "--loop") {
+      o.loop = true;
+    } else if (!((a == "--pty" && value(o.pty)) || (a == "--feed" && value(o.feed)) ||
+                 (a == "--log" && value(o.log)) || (a == "--channel" && value(o.channel)) ||
+                 (a == "--digi" && value(o.digi)) || (a == "--mycall" && value(o.mycall)))) {
+      std::cerr << "tncsim: bad argument " << a << "\n";
+      return false;
+    }
+  }
+  std::string problem;
+  if (o.pty.empty() && (o.channel.empty() || o.digi.empty())) problem = "--pty LINK is needed (or --channel and --digi)";
+  else if (!o.digi.empty() && o.channel.empty()) problem = "--digi needs --channel";
+  else if (!o.digi.empty() && tnc2::NormalCall(o.digi).empty()) problem = "bad --digi callsign " + o.digi;
+  else if (tnc2::NormalCall(o.mycall).empty()) problem = "bad --mycall callsign " + o.mycall;
+  else if (o.pty.empty() && (!o.feed.empty() || !o.log.empty())) problem = "--feed and --log need --pty";
+  else if (o.loop && (o.feed.empty() || o.feed == "-")) problem = "--loop needs a --feed file";
+  if (!problem.empty()) {
+    std::cerr << "tncsim: " << problem << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!ParseArgs(argc, argv, opt)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (pipe(gSignalPipe) != 0) return 1;
+  SetNonBlocking(gSignalPipe[0]);
+  SetNonBlocking(gSignalPipe[1]);
+  struct sigaction sa{};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  std::string error;
+  int logFd = -1;
+  if (!opt.log.empty()) {
+    logFd = open(opt.log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (logFd < 0) {
+      std::cerr << "tncsim: cannot open log " << opt.log << ": " << strerror(errno) << "\n";
+      return 1;
+    }
+  }
+  Feed feed;
+  if (opt.feed == "-") feed.OpenStdin();
+  else if (!opt.feed.empty() && !feed.OpenFile(opt.feed, opt.loop, error)) {
+    std::cerr << "tncsim: " << error << "\n";
+    return 1;
+  }
+  // The channel before the port: once the link exists, everything is ready.
+  std::unique_ptr<Channel> channel;
+  if (!opt.channel.empty()) {
+    channel = std::make_unique<Channel>();
+    if (!channel->Open(opt.channel, error)) {
+      std::cerr << "tncsim: " << error << "\n";
+      return 1;
+    }
+  }
+  std::unique_ptr<tnc2::Digipeater> digi;
+  if (!opt.digi.empty()) digi = std::make_unique<tnc2::Digipeater>(opt.digi, std::vector<std::string>{"RELAY", "WIDE"});
+  std::unique_ptr<Pty> pty;
+  std::unique_ptr<tnc2::Tnc> tnc;
+  if (!opt.pty.empty()) {
+    pty = std::make_unique<Pty>();
+    if (!pty->Open(opt.pty, error)) {
+      std::cerr << "tncsim: " << error << "\n";
+      return 1;
+    }
+    tnc = std::make_unique<tnc2::Tnc>(opt.mycall);
+  }
+
+  auto handle = [&](tnc2::Output&& out) {
+    if (pty) pty->Send(out.toStation);
+    for (auto& e : out.events) {
+      if (logFd < 0) continue;
+      std::string line = tnc2::LogLine(e) + "\n";
+      (void)!write(logFd, line.data(), line.size());
+    }
+    if (channel)
+      for (auto& f : out.transmit) channel->Send(f);
+  };
+
+  bool present = false;
+  while (!gStop) {
+    double now = Now();
+    if (pty) {
+      bool p = pty->StationPresent();
+      if (p && !present) feed.PortOpened(now);
+      if (!p) pty->Drop();
+      present = p;
+    }
+    // Feed lines that are due, while a station listens.
+    while (present && feed.Due() && *feed.Due() <= now)
+      handle(tnc->Print(tncsim::ExpandPlaceholders(feed.Take(now), std::time(nullptr))));
+    if (tnc) {
+      auto due = tnc->NextTimer();
+      if (due && *due <= std::time(nullptr)) handle(tnc->Tick(std::time(nullptr)));
+    }
+
+    std::vector<pollfd> fds;
+    fds.push_back({gSignalPipe[0], POLLIN, 0});
+    int ptyAt = -1, chanAt = -1, inAt = -1;
+    if (pty && present) {
+      ptyAt = static_cast<int>(fds.size());
+      fds.push_back({pty->fd(), static_cast<short>(POLLIN | (pty->HasPending() ? POLLOUT : 0)), 0});
+    }
+    if (channel) {
+      chanAt = static_cast<int>(fds.size());
+      fds.push_back({channel->fd(), POLLIN, 0});
+    }
+    if (feed.ReadsStdin()) {
+      inAt = static_cast<int>(fds.size());
+      fds.push_back({0, POLLIN, 0});
+    }
+    double wait = std::numeric_limits<double>::infinity();
+    if (pty && !present) wait = 0.1;  // no event tells that a station opened the port
+    if (present && feed.Due()) wait = std::min(wait, *feed.Due() - now);
+    if (tnc && tnc->NextTimer()) wait = std::min(wait, static_cast<double>(*tnc->NextTimer() - std::time(nullptr)) + 0.05);
+    int timeout = std::isinf(wait) ? -1 : static_cast<int>(std::clamp(wait, 0.0, 3600.0) * 1000 + 1);
+    if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (gStop) break;
+
+    if (ptyAt >= 0 && (fds[ptyAt].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      ssize_t n = read(pty->fd(), buf, sizeof buf);
+      if (n > 0) handle(tnc->Input(std::string_view(buf, static_cast<size_t>(n)), std::time(nullptr)));
+      else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        pty->Drop();
+        present = false;
+      }
+    }
+    if (ptyAt >= 0 && (fds[ptyAt].revents & POLLOUT)) pty->Flush();
+    if (chanAt >= 0 && (fds[chanAt].revents & POLLIN)) {
+      while (auto f = channel->Receive()) {
+        if (tnc) handle(tnc->Heard(*f, std::time(nullptr)));
+        if (digi)
+          if (auto r = digi->Repeat(*f, std::time(nullptr))) channel->Send(*r);
+      }
+    }
+    if (inAt >= 0 && (fds[inAt].revents & (POLLIN | POLLHUP | POLLERR))) feed.ReadStdin(Now());
+  }
+  if (logFd >= 0) close(logFd);
+  return 0;
+}
