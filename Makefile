@@ -2,7 +2,6 @@
 # make test  - install what is missing, build, and run every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-RUN_DIR ?= $(BUILD)/station
 
 .PHONY: all deps build run test clean
 
@@ -15,15 +14,10 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program on a station directory of its own under the build folder; a new one
-# is filled from data/ and begins with the first-time set-up.
+# Starts a live demo station: tncsim plays the bundled traffic and zova runs on it (in a
+# window when there is a display, otherwise headless for a minute, leaving snapshots).
 run: build
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  $(BUILD)/zova --dir $(RUN_DIR) $(ARGS); \
-	else \
-	  echo "No display found: running headless (see README for scripts and snapshots)."; \
-	  $(BUILD)/zova --dir $(RUN_DIR) --headless $(ARGS); \
-	fi
+	@bash scripts/demo.sh $(BUILD) $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
