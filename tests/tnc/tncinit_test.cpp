@@ -9,6 +9,8 @@
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
+#include "tnc/receive.h"
+#include "tnc/terminals.h"
 #include "tnc/tncinit.h"
 
 namespace zova {
@@ -138,6 +140,37 @@ TEST(HspStep, SwitchesToTheGpsAndBackAfterTheTimeOut) {
   s.ts.clock().Advance(1.5);
   HspStep(st);
   EXPECT_EQ(s.tnc->ModemControl(), 2);
+}
+
+
+// A connection reported by the TNC opens the terminal: the operator's keys go to the TNC,
+// what the TNC says is shown, and Escape gives the TNC back to monitoring.
+TEST(TermTnc, ConnectionSessionFromTheReceivePath) {
+  TncStation s;
+  auto& st = s.st();
+  for (const char* k : {"h", "i", "\r", "\x1b"}) s.ts.plat().TypeAhead(k);
+  s.tnc->Feed("*** CONNECTED to W1AW\r");
+  RxLoop(st);
+  std::string sent = s.tnc->TakeWritten();
+  EXPECT_EQ(sent, "\x03" "FLOW on\rBK off\rEcho ON\rK\r" "hi\r" "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
+  // The receive routine then shows its tag at the front of the same row.
+  EXPECT_NE(st.scr().TextRow(st.core.ScrRows).find("next ZOVA command..."), std::string::npos);
+  auto& tones = s.ts.plat().speaker().Played();
+  ASSERT_GE(tones.size(), 9u);
+  EXPECT_EQ(tones[0].frequency, 200);
+  EXPECT_EQ(tones[2].frequency, 1500);
+}
+
+TEST(TermTnc, AltXLeavesWithoutTheCleanUpAndTheIdleLimitEndsASession) {
+  TncStation s;
+  auto& st = s.st();
+  s.ts.plat().TypeAhead(std::string("\0-", 2));  // Alt-X
+  TermTnc(st, "T", "Entering CMD: mode...");
+  EXPECT_EQ(s.tnc->TakeWritten(), "\x03" "FLOW on\rBK off\rEcho ON\r");
+  double t0 = st.Timer();
+  TermTnc(st, "T", "Entering CMD: mode...");
+  EXPECT_GE(st.Timer() - t0, 120) << "no key for two minutes ends the session";
+  EXPECT_NE(s.tnc->TakeWritten().find("MCON off\rD\rCONV\r"), std::string::npos);
 }
 
 }  // namespace
