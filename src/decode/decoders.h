@@ -4,17 +4,30 @@
 #pragma once
 #include <string>
 
+#include "core/record.h"
+
 namespace zova {
 
 struct Station;
 
 // What the position decoder made of a packet.
 struct PosResult {
-  bool accepted = false;  // NewPos holds a record for PositUpdate
+  bool accepted = false;   // NewPos holds a record for PositUpdate
+  bool storeText = false;  // the L-List takes latestText instead of the information field
+  std::string latestText;
+  int alarm = 0;           // the weather alarm test's result (12 = alarm)
 };
 
 // Position reports in text form (timed, untimed, objects). Registers the station.
 PosResult PosRpt(Station& st, const std::string& line, int c);
+// Registers a decoded position (NewPos is set): the P-List entry, the alarm, the L-List time.
+// prefix: the comment prefix; a: the anchor column; z: the comment offset from it.
+PosResult PosSeen(Station& st, const std::string& line, const std::string& prefix, const std::string& call10,
+                  int a, int z, int alarm);
+// The weather alarm test on a candidate record: 12 when it raises the alarm.
+int WxAlarmTest(Station& st, const Rec80& rec);
+// Refreshes the own weather display (the own report came back).
+void OwnWxDisplay(Station& st);
 // An object relayed by another station becomes a packet of the object itself: line, c and
 // the callsign field (10 characters) are rewritten; returns true when it did so.
 bool ObjRelay(Station& st, std::string& line, int srcLen, int& c, std::string& call10);

@@ -4,22 +4,17 @@
 
 namespace zova {
 
-PosResult PosRpt(Station&, const std::string&, int) { return {}; }
-bool ObjRelay(Station&, std::string&, int, int&, std::string&) { return false; }
-void DeLine(Station&, std::string&) {}
-void AreaQuery(Station&, const std::string&, int, int) {}
-PosResult GridReport(Station&, const std::string&, int) { return {}; }
 void RemoteWx(Station&, const std::string&, int) {}
+int WxAlarmTest(Station&, const Rec80&) { return 0; }
+void OwnWxDisplay(Station&) {}
 void RxMessage(Station&, const std::string&, int) {}
 PosResult NmeaSentence(Station&, const std::string&, const std::string&) { return {}; }
 void NmeaFieldBeacon(Station&, std::string&, int) {}
 std::string ArnavRead(Station&, std::string&) { return {}; }
-std::string Czova(Station&, const std::string&, const std::string&) { return {}; }
 bool DxShow(Station&, const std::string&) { return false; }
 void DxSpot(Station&, const std::string&, int) {}
 void ShowTelemetry(Station&, int) {}
 void SendMorse(Station&, const std::string&) {}
-void PositUpdate(Station&) {}
 std::string OwnLocator(Station&) { return {}; }
 
 }  // namespace zova

@@ -179,11 +179,12 @@ Header ParseHeader(Station& st, const std::string& line) {
 namespace {
 
 // The L-List update for a station found or added.
-void UpdateLatest(Station& st, const std::string& line, int c) {
+// pos: what the position decoder made of the packet (it may give the text to store).
+void UpdateLatest(Station& st, const std::string& line, int c, const PosResult& pos = {}) {
   auto& t = st.tbl;
   int i = t.LIdx;
   if (i <= 0) return;
-  std::string info = line.substr(std::min<size_t>(c, line.size()));
+  std::string info = pos.storeText ? pos.latestText : line.substr(std::min<size_t>(c, line.size()));
   bool repeat = basic::RTrim(std::string(t.LList[i].cols(18, 120))) == basic::RTrim(Left(info, 103));
   // The position registrar's "Pos:" says more than "BCN:"; it is kept.
   if (t.RxTag != "Pos:") t.RxTag = "BCN:";
@@ -276,7 +277,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   if (!info.empty() && info[0] == '$') {
     PosResult r = NmeaSentence(st, info, h.call10);
     if (r.accepted) st.rx.posUpdate = true;
-    UpdateLatest(st, line, c);
+    UpdateLatest(st, line, c, r);
     return;
   }
   t.RxTag = "ZOV:";
@@ -284,7 +285,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   if (!r.accepted && (info[0] == '@' || info[0] == '[' || st.mode.GridMode)) r = GridReport(st, line, c);
   if (r.accepted) st.rx.posUpdate = true;
   if (st.mode.DxMode) DxSpot(st, line, c);
-  UpdateLatest(st, line, c);
+  UpdateLatest(st, line, c, r);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+// Position updates are not built yet: NewPos is not applied.
+#include "decode/decoders.h"
+
+namespace zova {
+
+void PositUpdate(Station&) {}
+
+}  // namespace zova
