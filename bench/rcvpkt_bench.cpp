@@ -1,12 +1,14 @@
 // Throughput of the receive routine on a mixed set of monitored lines: new and repeated
 // beacons, digipeated packets, positions, objects, messages, queries, malformed lines and
-// packets for other networks. No map drawing: the bottom line is held by a hooked station.
+// packets for other networks, each position applied to the P-List as the receive loop does.
+// No map drawing: the bottom line is held by a hooked station.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "core/station.h"
+#include "decode/decoders.h"
 #include "files/config.h"
 #include "test_station.h"
 #include "tnc/receive.h"
@@ -45,7 +47,9 @@ void BM_DoRcvPkt(benchmark::State& state) {
   const auto& lines = MixedLines();
   size_t i = 0;
   for (auto _ : state) {
+    st.rx.posUpdate = false;
     DoRcvPkt(st, lines[i]);
+    if (st.rx.posUpdate && st.tbl.PIdx >= 0) PositUpdate(st);
     if (++i == lines.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());
