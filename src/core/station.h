@@ -57,7 +57,7 @@ struct Settings {
   std::array<std::string, 13> altPaths;  // 1..12
   float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
   std::string QueryText = "?ZOVA?";
-  std::string ssidSyms;                  // symbols chosen by a callsign's SSID (from the map list)
+  std::string ssidSyms = "aBfbYX's>SOjRkv";  // symbols chosen by a callsign's SSID 1..15
   std::string myCall = "NOCALL   ";      // own callsign, 9 characters
 };
 

@@ -16,6 +16,7 @@ struct PosResult {
   bool storeText = false;  // the L-List takes latestText instead of the information field
   std::string latestText;
   int alarm = 0;           // the weather alarm test's result (12 = alarm)
+  bool tryGrid = false;    // no position in text form, but it may be a grid-square report
 };
 
 // Position reports in text form (timed, untimed, objects). Registers the station.

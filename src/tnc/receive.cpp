@@ -7,6 +7,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "decode/decoders.h"
+#include "decode/position.h"
 #include "lists/pages.h"
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
@@ -209,7 +210,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     AreaQuery(st, line, c, 1);
     return;
   }
-  if (Left(info, 4) == "?WX?" && t.PList[0].col(44) == '_') st.tx.WxNext = st.Timer() + st.rnd.Rnd() * 30;
+  if (Left(info, 4) == "?WX?") WxQuery(st);
   if (Left(info, 7) == "!ZOVA1<" && static_cast<int>(line.size()) == c + 24) {
     st.rx.lastIdent = info.substr(7);
     st.cfg.ssidSyms = Left(st.rx.lastIdent, 15);
@@ -282,7 +283,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   }
   t.RxTag = "ZOV:";
   PosResult r = PosRpt(st, line, c);
-  if (!r.accepted && (info[0] == '@' || info[0] == '[' || st.mode.GridMode)) r = GridReport(st, line, c);
+  if (r.tryGrid) r = GridReport(st, line, c);
   if (r.accepted) st.rx.posUpdate = true;
   if (st.mode.DxMode) DxSpot(st, line, c);
   UpdateLatest(st, line, c, r);

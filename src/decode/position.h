@@ -1,0 +1,45 @@
+// Position reports in text form: the position test and re-anchoring of a report inside a
+// beacon text, the candidate P-List record NewPos, the comment, relayed objects, "ZOVA DE"
+// lines and the "?ZOVA?" / "?WX?" queries; and the small conversions every part of the
+// station applies to stored records (RecLatLon, StnSymbol, PosMoved).
+// PosRpt, PosSeen, ObjRelay, DeLine and AreaQuery are declared with the other decoders in
+// decode/decoders.h, where the receive routine finds them.
+#pragma once
+#include <string>
+
+#include "core/record.h"
+#include "decode/decoders.h"
+
+namespace zova {
+
+struct Station;
+
+// The untimed marker that stands in columns 18-25 of a record made from a "!" report.
+inline constexpr const char* kUntimedMark = "!******/";
+
+// The numbers of a stored record: type (column 18), symbol code (column 44), latitude
+// (north positive) and longitude (WEST positive) in decimal degrees, single precision.
+struct RecPosition {
+  char type = ' ';
+  char symbol = ' ';
+  float lat = 0;
+  float lon = 0;
+};
+RecPosition RecLatLon(const Rec80& rec);
+
+// The symbol code of the station at PIdx (with its L-List entry at LIdx) when it sent none:
+// chosen by its SSID from cfg.ssidSyms, or braced "{x}" at the start of its latest text;
+// the own station keeps its own symbol. Empty when the SSID lies beyond the table.
+std::string StnSymbol(Station& st);
+
+// Compares a candidate record with P-List entry PIdx. Returns 2 when the station moved by
+// more than the position filter's threshold or its comment changed, else the threshold in
+// use (0.005 with the fine filter, 0.04 without, in minutes of the record's text). Sets
+// alarmMoved (and never clears it) when the alarm station moved.
+float PosMoved(Station& st, const Rec80& rec, bool& alarmMoved);
+
+// The "?WX?" query: a station with the weather symbol answers with its position report
+// within 30 seconds.
+void WxQuery(Station& st);
+
+}  // namespace zova
