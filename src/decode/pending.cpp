@@ -15,6 +15,5 @@ bool DxShow(Station&, const std::string&) { return false; }
 void DxSpot(Station&, const std::string&, int) {}
 void ShowTelemetry(Station&, int) {}
 void SendMorse(Station&, const std::string&) {}
-std::string OwnLocator(Station&) { return {}; }
 
 }  // namespace zova

@@ -1,0 +1,329 @@
+// Grid-square locators: the locator reader with its callsign spread, precision blanking and
+// meteor-scatter schedule, the grid branch of the receive routine (the candidate record and
+// the registration), the own locator, and the national grid reference readout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/startup.h"
+#include "core/station.h"
+#include "decode/decoders.h"
+#include "decode/gridsquare.h"
+#include "decode/position.h"
+#include "files/config.h"
+#include "maps/overlay.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+using test::TestStation;
+
+// A station with its own callsign, stamped 15th 12:00 ("151200").
+struct GridStation {
+  TestStation ts;
+  GridStation() {
+    auto& s = ts.st();
+    s.cfg.myCall = "KB1ABC-9 ";
+    UpdateStamps(s);
+    BuildOwnRecords(s);
+    OpenHourSlot(s, 12);
+  }
+  Station& st() { return ts.st(); }
+  Tables& t() { return ts.st().tbl; }
+  // The grid branch as the receive routine reaches it for a monitored line.
+  PosResult Grid(const std::string& line) {
+    long gt = basic::Instr(line, ">", 4);
+    st().rx.RxCall = Call10(basic::Left(line, gt - 1));
+    long c = basic::Instr(line, ":", 7);
+    return GridReport(st(), line, static_cast<int>(c));
+  }
+};
+
+std::string Rec(const std::string& text) {
+  std::string r = text.substr(0, 80);
+  r.resize(80, ' ');
+  return r;
+}
+
+TEST(ParseGdSq, LocatorsGivePositionTextsSymbolsAndComments) {
+  struct Case {
+    const char* text;
+    const char* call;
+    bool gridRx;
+    int k;
+    const char* pos;     // "" when the locator gives no position; nullptr: not compared
+                         // (its minutes lie right on a cut of the last digit)
+    int precision;
+    const char* symCmt;
+    double lat, lon;     // expected numbers (west positive), checked when pos is not ""
+  };
+  const Case cases[] = {
+      // Square centre spread by the callsign: 38 + (N+0-110)/96, 78 - 0.5 - (C+A-96)/32.
+      {"[FM18]", "N0CALL    ", false, 0, "/3810.  N/07622.  W", 128, "q", 38 + 16 / 96.0, 76.375},
+      {"[FM18]", "WB4APR    ", false, 0, "/3826.  N/07650.  W", 128, "q", 38 + 43 / 96.0, 78 - 0.5 - 21 / 32.0},
+      // Four characters followed by a comment: the comment starts right after the "]".
+      {"[FM18] QTH", "WB4APR    ", false, 0, "/3826.  N/07650.  W", 128, "q QTH", 38 + 43 / 96.0, 76.84375},
+      // Subsquare lv of FM18, spread by (W+B-110)/2400 north and (4+A-110)/1200 east; the
+      // locator is read in capitals whatever its case.
+      {"[fm18lv]hi", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?hi",
+       38 + 21 * 2.5 / 60 + 0.01 + 43 / 2400.0, 78 - 11 * 5 / 60.0 - 0.02 - 7 / 1200.0},
+      {"[FM18LV]", "N0CALL    ", false, 0, nullptr, 8, "?", 38 + 21 * 2.5 / 60 + 0.01 + 16 / 2400.0,
+       78 - 11 * 5 / 60.0 - 0.02 - 22 / 1200.0},
+      // East of Greenwich the longitude letter turns to E.
+      {"[JO01ab]x", "G4ABC     ", false, 0, "/5103.4 N/00002.2 E", 8, "?x",
+       51 + 2.5 / 60 + 0.01 + 13 / 2400.0, -(0.02 + 21 / 1200.0)},
+      // Southern hemisphere.
+      {"[QF56od]", "VK2ABC    ", false, 0, "/3350.6 S/15111.4 E", 8, "?",
+       -34 + 3 * 2.5 / 60 + 0.01 + 51 / 2400.0, -(150 + 14 * 5 / 60.0 + 0.02 + 5 / 1200.0)},
+      // The start column need not be 0: the locator is read from k + 2.
+      {"AB>CD:[FM18LV]hi", "WB4APR    ", false, 6, "/3854.1 N/07703.4 W", 8, "?hi", 38.9029167, 77.0575},
+      // Grid reception mode: the locator stands after the ">" and is always six characters.
+      {"WB4APR>FM18LV:hi", "WB4APR    ", true, 6, "/3854.1 N/07703.4 W", 8, "?hi", 38.9029167, 77.0575},
+      // Meteor-scatter schedule: time code and power code after "^", at the very end.
+      {"[FM18LV]^35", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?030/320 watts Meteor Scatter!", 38.9029167, 77.0575},
+      {"[FM18LV]^A1", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?100/020 watts Meteor Scatter!", 38.9029167, 77.0575},
+      {"[FM18LV]^Z9", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?350/120 watts Meteor Scatter!", 38.9029167, 77.0575},
+      {"[FM18LV]^00", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?000/000 watts Meteor Scatter!", 38.9029167, 77.0575},
+      // Not at the end, or too short: an ordinary comment.
+      {"[FM18LV]^35 sked", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?^35 sked", 38.9029167, 77.0575},
+      {"[FM18LV]^3", "WB4APR    ", false, 0, "/3854.1 N/07703.4 W", 8, "?^3", 38.9029167, 77.0575},
+      // No position: letters where the square digits belong, fields beyond the globe,
+      // non-letters, texts too short to hold the locator, a start column before the text.
+      {"[FMAB]", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"[FM1X]", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"[ZZ18]", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"[1218]", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"[%%18LV]", "N0CALL    ", false, 0, "", 8, "c", 0, 0},
+      {"[FM1", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"", "N0CALL    ", false, 0, "", 128, "c", 0, 0},
+      {"WB4APR>FM18", "WB4APR    ", true, 6, "", 8, "c", 0, 0},
+      {"[FM18]", "N0CALL    ", false, -3, "", 128, "c", 0, 0},
+  };
+  for (const auto& c : cases) {
+    GridStation s;
+    s.st().mode.GridRx = c.gridRx;
+    GridFix g = parseGdSq(s.st(), c.text, c.k, c.call);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(s.t().InProc, "GS done");
+    EXPECT_EQ(g.precision, c.precision);
+    EXPECT_EQ(g.symCmt, c.symCmt);
+    if (c.pos && std::string(c.pos).empty()) {
+      EXPECT_FALSE(g.valid);
+      EXPECT_EQ(g.pos, "");
+      continue;
+    }
+    EXPECT_TRUE(g.valid);
+    if (c.pos) {
+      EXPECT_EQ(g.pos, c.pos);
+    }
+    EXPECT_NEAR(g.lat, c.lat, 1e-4);
+    EXPECT_NEAR(g.lon, c.lon, 1e-4);
+  }
+}
+
+TEST(ParseGdSq, BlanksTheMinutesBeyondTheLocatorsPrecision) {
+  GridStation s;
+  GridFix four = parseGdSq(s.st(), "[FM18]", 0, "WB4APR    ");
+  GridFix six = parseGdSq(s.st(), "[FM18LV]", 0, "WB4APR    ");
+  ASSERT_EQ(four.pos.size(), 19u);
+  ASSERT_EQ(six.pos.size(), 19u);
+  // Square: no minute decimals at all; subsquare: one decimal.
+  EXPECT_EQ(four.pos.substr(5, 3), ".  ");
+  EXPECT_EQ(four.pos.substr(15, 3), ".  ");
+  EXPECT_EQ(six.pos.substr(5, 3), ".1 ");
+  EXPECT_EQ(six.pos.substr(15, 3), ".4 ");
+  EXPECT_EQ(six.pos[0], '/');
+  EXPECT_EQ(six.pos[9], '/');
+}
+
+TEST(ParseGdSq, SpreadKeepsStationsInTheirSubsquareAndApart) {
+  // The position read back to a locator is the locator it came from, for several callsigns,
+  // and two callsigns in one subsquare land on different points.
+  const char* locators[] = {"FM18lv", "JO01ab", "QF56od", "IO91wm", "AA00aa", "RR99xx"};
+  const char* calls[] = {"WB4APR    ", "G4ABC     ", "N0CALL    ", "VK2XYZ    "};
+  for (const char* loc : locators)
+    for (const char* call : calls) {
+      GridStation s;
+      GridFix g = parseGdSq(s.st(), std::string("[") + loc + "]", 0, call);
+      SCOPED_TRACE(std::string(loc) + " " + call);
+      ASSERT_TRUE(g.valid);
+      EXPECT_EQ(GridLocator(g.lat, g.lon), loc);
+    }
+  GridStation s;
+  GridFix a = parseGdSq(s.st(), "[FM18lv]", 0, "WB4APR    ");
+  GridFix b = parseGdSq(s.st(), "[FM18lv]", 0, "N0CALL    ");
+  EXPECT_NE(a.pos, b.pos);
+}
+
+TEST(GridReport, BuildsTheCandidateRecordAndRegistersTheStation) {
+  struct Case {
+    const char* line;
+    bool gridRx;
+    const char* newPos;  // "" when no position is made
+  };
+  const Case cases[] = {
+      {"WB4APR>APRS:[FM18LV]hello", false, "WB4APR    151200 [FM18LV]3854.1 N/07703.4 W?hello"},
+      // A bare four-character locator: the record keeps its columns.
+      {"WB4APR>APRS:[FM18]", false, "WB4APR    151200 [FM18]  3826.  N/07650.  Wq"},
+      {"WB4APR>APRS:[FM18]Hi there", false, "WB4APR    151200 [FM18]Hi3826.  N/07650.  WqHi there"},
+      // A grid-mode station's report: "@" + locator + "]".
+      {"WB4APR>QTH:@FM18lv]On the air", false, "WB4APR    151200 @FM18lv]3854.1 N/07703.4 W?On the air"},
+      {"WB4APR>APRS:[FM18LV]^35", false, "WB4APR    151200 [FM18LV]3854.1 N/07703.4 W?030/320 watts Meteor Scatter!"},
+      // Grid reception mode: the destination is the locator.
+      {"WB4APR>FM18LV:On the air", true, "WB4APR    151200 >FM18LV:3854.1 N/07703.4 W?On the air"},
+      // Nothing: no "]" where a locator ends, a bad locator, a destination that is no locator.
+      {"WB4APR>APRS:[FM18LV hello", false, ""},
+      {"WB4APR>APRS:[FM1]", false, ""},
+      {"WB4APR>APRS:[FMAB]", false, ""},
+      {"WB4APR>APRS:@FMAB12]x", false, ""},
+      {"WB4APR>APRS:[FM18LV]hi", true, ""},
+      {"WB4APR>APRS,WIDE:hi", true, ""},
+  };
+  for (const auto& c : cases) {
+    GridStation s;
+    s.st().mode.GridRx = c.gridRx;
+    s.t().NewPos = "untouched";
+    PosResult r = s.Grid(c.line);
+    SCOPED_TRACE(c.line);
+    if (std::string(c.newPos).empty()) {
+      EXPECT_FALSE(r.accepted);
+      EXPECT_EQ(s.t().NewPos.str(), Rec("untouched"));
+      EXPECT_EQ(FindP(s.st(), "WB4APR    "), -1);
+      continue;
+    }
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(s.t().NewPos.str(), Rec(c.newPos));
+    EXPECT_GT(FindP(s.st(), "WB4APR    "), 0) << "the station is in the P-List";
+    RecPosition p = RecLatLon(s.t().NewPos);
+    EXPECT_GT(p.lat, 38);
+    EXPECT_LT(p.lat, 39);
+    EXPECT_GT(p.lon, 76);
+    EXPECT_LT(p.lon, 78);
+  }
+}
+
+TEST(GridReport, NewStationKeepsTheCommentAsItsLatestText) {
+  struct Case {
+    const char* line;
+    bool gridRx;
+    const char* latest;
+  };
+  const Case cases[] = {
+      {"WB4APR>APRS:[FM18LV]hello", false, "hello"},
+      {"WB4APR>APRS:[FM18]Hi there", false, "Hi there"},
+      {"WB4APR>FM18LV:On the air", true, "On the air"},
+  };
+  for (const auto& c : cases) {
+    GridStation s;
+    s.st().mode.GridRx = c.gridRx;
+    AddL(s.st(), "WB4APR    ");  // just added: its text reads "NEW"
+    PosResult r = s.Grid(c.line);
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.storeText);
+    EXPECT_EQ(r.latestText, c.latest);
+  }
+}
+
+TEST(GridReport, KnownStationIsRegisteredAgain) {
+  GridStation s;
+  AddP(s.st(), "WB4APR    ");
+  int idx = s.t().PIdx, count = s.t().PCnt;
+  s.t().PIdx = -1;
+  PosResult r = s.Grid("WB4APR>APRS:[FM18LV]hello");
+  EXPECT_TRUE(r.accepted);
+  EXPECT_EQ(s.t().RxTag, "Pos:");
+  EXPECT_EQ(s.t().PIdx, idx);
+  EXPECT_EQ(s.t().PCnt, count);
+}
+
+TEST(GridReport, MalformedLinesGiveNothing) {
+  const std::string lines[] = {"", ":", "]", "WB4APR>APRS:", "WB4APR>APRS:[", "WB4APR>APRS:[]]]]]]]",
+                               "WB4APR>APRS:[\x01\x02\x03\x04]", "WB4APR>APRS:[\xff\xfe\x80\x81]", "A>B:]]]]]]]]]"};
+  for (bool gridRx : {false, true})
+    for (const auto& line : lines)
+      for (int c : {-20, 0, 5, 12, 13, 200}) {
+        GridStation s;
+        s.st().mode.GridRx = gridRx;
+        s.st().rx.RxCall = "WB4APR    ";
+        PosResult r = GridReport(s.st(), line, c);
+        EXPECT_FALSE(r.accepted) << line << " c=" << c << " gridRx=" << gridRx;
+      }
+}
+
+TEST(OwnLocator, FromTheOwnPositionOrTheMapCentre) {
+  struct Case {
+    const char* position;  // P-List entry 0 columns 26-43
+    float cenLat, cenLon;
+    const char* locator;
+  };
+  const Case cases[] = {
+      {"3858.80N/07630.00W", 0, 0, "FM18sx"},
+      {"5130.00N/00007.00W", 0, 0, "IO91wm"},
+      {"3352.00S/15112.00E", 0, 0, "QF56od"},
+      {"6412.00N/02156.00W", 0, 0, "HP94ae"},
+      // No own position yet: the locator of the map centre.
+      {"0000.00N/00000.00W", 38.98f, 76.5f, "FM18sx"},
+  };
+  for (const auto& c : cases) {
+    GridStation s;
+    s.t().PList[0].put(26, c.position);
+    s.st().view.CenLat = c.cenLat;
+    s.st().view.CenLon = c.cenLon;
+    EXPECT_EQ(OwnLocator(s.st()), c.locator) << c.position;
+  }
+}
+
+TEST(NgrText, LettersAndHectometresOverGreatBritain) {
+  struct Case {
+    float lonWest, lat;
+    const char* text;  // "" outside the grid's area
+  };
+  const Case cases[] = {
+      // Westminster: 500 km square T, 100 km square Q; 531.9 km east, 179.7 km north.
+      {0.1f, 51.5f, "TQ 319 797"},
+      {3.2f, 55.95f, "NT 251 737"},   // Edinburgh
+      {5.7f, 50.07f, "SW 353 256"},   // Land's End, northing below 100: leading zeros kept
+      {3.0f, 58.5f, "ND 418 573"},    // the N square of the far north
+      {1.2f, 60.0f, "HU 447 242"},    // Shetland, H square, on the northern bound
+      {-1.0f, 52.0f, "TM 060 379"},   // east of the central meridian
+      {0.0f, 50.0f, "TV 434 131"},
+      // The true origin: 400 km east, 100 km south of the false origin.
+      {2.0f, 49.0f, "X  000 000"},
+      // Bounds are included.
+      {8.0f, 60.0f, "HQ 657 391"},
+      {-2.0f, 49.0f, "Y  926 922"},
+      // Outside: too far north, south, west or east.
+      {1.0f, 60.01f, ""},
+      {9.0f, 55.0f, ""},
+      {1.0f, 48.99f, ""},
+      {-2.01f, 52.0f, ""},
+      {1.0f, 61.0f, ""},
+      {NAN, 52.0f, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NgrText(c.lonWest, c.lat), c.text) << c.lonWest << " " << c.lat;
+}
+
+TEST(NgrReadout, PrintsRowFourWithItsBox) {
+  GridStation s;
+  auto& scr = s.st().scr();
+  const int h = scr.CellHeight();
+  NgrReadout(s.st(), 0.1f, 51.5f);
+  EXPECT_EQ(s.t().InProc, "in NGR");
+  EXPECT_EQ(scr.TextRow(4).substr(0, 16), " NGR TQ 319 797 ");
+  EXPECT_EQ(scr.Point(0, 4 * h - 1), 11);
+  EXPECT_EQ(scr.Point(123, 3 * h - 1), 11);
+
+  // Outside the grid: the row is blanked and the position readout's box drawn again.
+  scr.Cls();
+  NgrReadout(s.st(), 9.0f, 61.0f);
+  EXPECT_EQ(scr.TextRow(4).substr(0, 15), std::string(15, ' '));
+  EXPECT_EQ(scr.Point(0, 0), 12);
+  EXPECT_EQ(scr.Point(123, 3 * h - 1), 12);
+  EXPECT_EQ(scr.Point(0, 4 * h - 1), 0) << "no row-4 box";
+}
+
+}  // namespace
+}  // namespace zova
