@@ -12,6 +12,7 @@
 #include "core/statusline.h"
 #include "core/timing.h"
 #include "files/config.h"
+#include "lists/maintenance.h"
 #include "maps/maps.h"
 #include "platform/error.h"
 #include "platform/shell.h"
@@ -172,10 +173,10 @@ void Tick(Station& st) {
   st.core.tickAt = st.Timer() + st.rnd.Rnd();
   UpdateStamps(st);
   st.rnd.Randomize(st.Timer());
-  // Hourly housekeeping: a new HEARD LOG slot when the hour of the stamp changed.
+  // Hourly housekeeping when the hour of the stamp differs from the current slot's label.
   int hour = static_cast<int>(basic::Val(st.tbl.Stamp.substr(2, 2)));
   auto& t = st.tbl;
-  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) OpenHourSlot(st, hour);
+  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) HourRoll(st);
   ChannelLoad(st);
 }
 

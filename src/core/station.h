@@ -123,6 +123,7 @@ struct TxState {
   std::string LastPosit, TncCmd;
   int QueryCount = 0;
   double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none
+  double beamHeadingAt = 0; // clock time an own DF beam heading was entered, 0 = none
 };
 
 // Start-up, main loop and error-trap state.
@@ -184,6 +185,13 @@ struct ListPages {
   bool fullLines = false;              // LATEST with full-length lines (">")
 };
 
+// Messages. The MAIL ring (messages passing between other stations) also takes the
+// hourly time marks.
+struct MsgState {
+  std::array<Rec80, 25> Mail;  // 0..24, lines 1..23 used as a ring
+  int MailIdx = 0;             // ring position of the newest line (1..23), 0 = none yet
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -202,6 +210,7 @@ struct Station {
   CoreState core;
   RxState rx;
   ListPages pages;
+  MsgState msg;
   basic::Random rnd;
 };
 

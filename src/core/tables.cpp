@@ -150,6 +150,8 @@ void DelL(Station& st) {
   // Entry 0 is never deleted; a count beyond the arrays (a damaged backup) is not trusted.
   if (k < 1 || k > t.LCnt || t.LCnt >= kListSize - 1) return;
   --t.LCnt;
+  // The LATEST page never starts beyond the last entry.
+  if (st.pages.listFirst > t.LCnt) st.pages.listFirst = t.LCnt;
   for (int i = k; i <= t.LCnt; ++i) {
     t.LList[i] = t.LList[i + 1];
     if (!st.mode.DxMode) t.LPath[i] = t.LPath[i + 1];

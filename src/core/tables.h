@@ -2,7 +2,8 @@
 // arrays of fixed-width text records created once and never resized. Entry 0 of the
 // P-List and L-List is the own station. The operations that change the tables (AddP,
 // AddL, AddAll, DelP, DelL, the HEARD LOG counting and hour slots) live beside them so
-// that the full-table rule and the index bookkeeping are kept in one place.
+// that the full-table rule and the index bookkeeping are kept in one place; the larger
+// maintenance steps (PositUpdate, OrderLsts, HourRoll, ZeroMem) are in lists/maintenance.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -40,6 +41,7 @@ struct Tables {
   int PIdx = -1, LIdx = -1;
   int HookIdx = -1, AlarmIdx = -1, TrackIdx = -1;
   int NmeaIdx = -1;  // P-List entry last positioned from NMEA data
+  bool alarmMoved = false;  // the alarm station moved: its proximity check is due
   std::string Page = "OTHR";
   std::string RxTag = "    ";
   std::string InProc;
@@ -62,7 +64,8 @@ void AddP(Station& st, std::string_view call10);
 void AddL(Station& st, std::string_view call10);
 void AddAll(Station& st, std::string_view line);
 // Deletions with shifting and index bookkeeping. DelP refuses an own uplink (column 18
-// "+") at any index but 1, showing the KILL message. DelL removes entry LIdx.
+// "+") at any index but 1, showing the KILL message. DelL removes entry LIdx and pulls the
+// LATEST page's first line back to the last entry when it lay beyond.
 void DelP(Station& st, int k);
 void DelL(Station& st);
 

@@ -330,6 +330,38 @@ TEST_F(TablesTest, DelLShiftsListPathsAndCounts) {
   }
 }
 
+TEST_F(TablesTest, DroppingTheOldestStationKeepsIndexesOnTheirStations) {
+  FillP(78);
+  t().AlarmIdx = 1;  // the station that goes
+  t().TrackIdx = 40;
+  t().NmeaIdx = 78;
+  t().HookIdx = 5;
+  AddP(st(), Call10("NEWCOMER"));
+  EXPECT_EQ(t().AlarmIdx, -1);
+  EXPECT_EQ(t().TrackIdx, 39);
+  EXPECT_EQ(t().PList[39].cols(1, 10), Call10(CallOf(40)));
+  EXPECT_EQ(t().NmeaIdx, 77);
+  EXPECT_EQ(t().HookIdx, -1);
+}
+
+TEST_F(TablesTest, DelLPullsTheLatestPageBackToTheLastEntry) {
+  struct Case {
+    int first, del, want;
+  };
+  // 20 entries; after a deletion 19 remain.
+  const Case cases[] = {{20, 20, 19}, {19, 3, 19}, {16, 1, 16}, {0, 20, 0}};
+  for (const auto& c : cases) {
+    test::TestStation ts;
+    Station& s = ts.st();
+    for (int i = 1; i <= 20; ++i) AddL(s, Call10(CallOf(i)));
+    s.pages.listFirst = c.first;
+    s.tbl.LIdx = c.del;
+    DelL(s);
+    EXPECT_EQ(s.tbl.LCnt, 19);
+    EXPECT_EQ(s.pages.listFirst, c.want) << c.first << " " << c.del;
+  }
+}
+
 TEST(MakeStamps, LocalAndZuluAcrossDayMonthAndYear) {
   struct Case {
     StampInput in;
