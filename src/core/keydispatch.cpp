@@ -1,6 +1,7 @@
 // Key dispatch: one key per main-loop pass. One-character keys go through the command
 // table, extended keys (NUL + scan code) through the extended-key table. The tables grow
-// as the station's pages and menus are built.
+// as the station's pages and menus are built. With no key waiting, a cursor readout that
+// fast keys deferred is drawn.
 #include "core/keydispatch.h"
 
 #include "core/basic.h"
@@ -9,6 +10,7 @@
 #include "core/statusline.h"
 #include "lists/pages.h"
 #include "maps/maps.h"
+#include "maps/view.h"
 #include "platform/keys.h"
 
 namespace zova {
@@ -17,6 +19,12 @@ namespace {
 
 // A page key remembers its letter, so PgUp and PgDn know which list to scroll.
 void PageCommand(Station& st, char letter) { st.core.LastCmd = std::string(1, letter); }
+
+bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
+
+// Cursor steps in screen pixels: 5 for an arrow, 20 for a keypad digit (and for a shifted
+// arrow, which the keypad gives as its digit).
+constexpr float kArrowStep = 5, kDigitStep = 20;
 
 void CommandKey(Station& st, char k) {
   switch (k) {
@@ -49,9 +57,29 @@ void CommandKey(Station& st, char k) {
       ShowView(st, true);
       break;
     case ' ':
-      MapRedraw(st);
+      ViewRedraw(st);
       StatusLine(st);
       StatusLine2(st);
+      break;
+    case 'Y':
+      st.view.TiltView = !st.view.TiltView;
+      ViewRedraw(st);
+      break;
+    case '1': case '3': case '5': case '7': case '9':
+      ViewRecall(st, k - '0');
+      break;
+    case '2': case '4': case '6': case '8':
+      if (OnMap(st)) {
+        float right = k == '6' ? kDigitStep : k == '4' ? -kDigitStep : 0;
+        float down = k == '2' ? kDigitStep : k == '8' ? -kDigitStep : 0;
+        CursorStep(st, right, down);
+      }
+      break;
+    case keys::kEsc:
+      CursorToCentre(st);
+      break;
+    case keys::kEnter:
+      if (OnMap(st)) HookAtCursor(st);
       break;
     case keys::kTab:
       StatusLine(st);
@@ -62,12 +90,30 @@ void CommandKey(Station& st, char k) {
 }
 
 void ExtendedKey(Station& st, int scan) {
+  if (scan == keys::kCtrlPgDn) scan = kZoomEighthScan;
+  // PgUp and PgDn scroll a list page; on the map they zoom, as do Ctrl-PgUp/PgDn and Home.
+  if (ZoomKey(st, scan)) return;
+  struct Step {
+    int scan;
+    float right, down;
+  };
+  static constexpr Step kSteps[] = {
+      {keys::kUp, 0, -kArrowStep},          {keys::kDown, 0, kArrowStep},
+      {keys::kLeft, -kArrowStep, 0},        {keys::kRight, kArrowStep, 0},
+      {keys::kShiftUp, 0, -kDigitStep},     {keys::kShiftDown, 0, kDigitStep},
+      {keys::kShiftLeft, -kDigitStep, 0},   {keys::kShiftRight, kDigitStep, 0},
+  };
+  for (const auto& s : kSteps) {
+    if (s.scan != scan) continue;
+    if (OnMap(st)) CursorStep(st, s.right, s.down);
+    return;
+  }
   switch (scan) {
-    case keys::kPgUp:
-      ScrollList(st, -kPageStep);  // on the map page the zoom takes these keys
+    case keys::kEnd:
+      ViewHome(st);
       break;
-    case keys::kPgDn:
-      ScrollList(st, kPageStep);
+    case keys::kF9:
+      FitAll(st);
       break;
     default:
       break;
@@ -78,14 +124,20 @@ void ExtendedKey(Station& st, int scan) {
 
 bool KeyDispatch(Station& st) {
   auto& core = st.core;
+  // The pointer comes first, as in the main loop: a click becomes the key taken below.
+  PointerStep(st);
   std::string key;
   if (!core.PendKey.empty()) {
     key.swap(core.PendKey);
   } else {
     key = st.plat.InKey();
   }
-  if (key.empty()) return false;
+  if (key.empty()) {
+    CursorIdle(st);
+    return false;
+  }
   core.LastKey = key;
+  st.view.keyAt = st.Timer();
   if (key.size() == 1) {
     CommandKey(st, basic::UCase(key)[0]);
   } else if (key.size() == 2 && key[0] == '\0') {
