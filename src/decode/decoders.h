@@ -48,7 +48,8 @@ PosResult NmeaSentence(Station& st, const std::string& sentence, const std::stri
 void NmeaFieldBeacon(Station& st, std::string& line, int c);
 // The ARNAV navigation device's records; returns the decoded report, "" when none.
 std::string ArnavRead(Station& st, std::string& line);
-// Compressed reports: returns the rewritten timed position line to process next, or "".
+// Compressed reports: returns the line rewritten as a timed position report with the same
+// header (the caller goes on with it), or "" when it is not converted.
 std::string Czova(Station& st, const std::string& dest6, const std::string& line);
 // DX cluster: a spot-listing line (columns 46-47 "Z "), taken when it returns true; and the
 // spot parser run on packets in DX mode.

@@ -179,17 +179,17 @@ Header ParseHeader(Station& st, const std::string& line) {
 
 namespace {
 
-// The L-List update for a station found or added.
-// pos: what the position decoder made of the packet (it may give the text to store).
-void UpdateLatest(Station& st, const std::string& line, int c, const PosResult& pos = {}) {
+// The L-List update for a station found or added: call10 and info are the station's own
+// callsign and information field; pos may give the text to store instead.
+void UpdateLatest(Station& st, const std::string& call10, std::string info, const PosResult& pos = {}) {
   auto& t = st.tbl;
   int i = t.LIdx;
   if (i <= 0) return;
-  std::string info = pos.storeText ? pos.latestText : line.substr(std::min<size_t>(c, line.size()));
+  if (pos.storeText) info = pos.latestText;
   bool repeat = basic::RTrim(std::string(t.LList[i].cols(18, 120))) == basic::RTrim(Left(info, 103));
   // The position registrar's "Pos:" says more than "BCN:"; it is kept.
   if (t.RxTag != "Pos:") t.RxTag = "BCN:";
-  t.LList[i] = st.rx.RxCall + t.RecStamp + info;
+  t.LList[i] = call10 + t.RecStamp + info;
   if (repeat) return;
   if ((st.mode.GridMode || !st.cfg.otherBcns) && !st.mode.DxMode) {
     AddAll(st, std::string(t.LList[i].str()));
@@ -257,8 +257,13 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     RxMessage(st, line, c);
     return;
   }
+  // A relayed object is stored under its own name; the L-List entry stays the relaying
+  // station's, with what that station sent.
+  const std::string srcCall = h.call10, srcInfo = line.substr(c);
+  bool relayed = false;
   if (ch10 == '*' || ch10 == '-') {
     if (Info(line, c, 26) == '/' && ObjRelay(st, line, h.s, c, h.call10)) {
+      relayed = true;
       h.c = c;
       st.rx.RxCall = h.call10;
       st.core.rxLine = line;
@@ -278,7 +283,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   if (!info.empty() && info[0] == '$') {
     PosResult r = NmeaSentence(st, info, h.call10);
     if (r.accepted) st.rx.posUpdate = true;
-    UpdateLatest(st, line, c, r);
+    UpdateLatest(st, h.call10, info, r);
     return;
   }
   t.RxTag = "ZOV:";
@@ -286,7 +291,8 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   if (r.tryGrid) r = GridReport(st, line, c);
   if (r.accepted) st.rx.posUpdate = true;
   if (st.mode.DxMode) DxSpot(st, line, c);
-  UpdateLatest(st, line, c, r);
+  if (relayed) UpdateLatest(st, srcCall, srcInfo);
+  else UpdateLatest(st, h.call10, line.substr(c), r);
 }
 
 }  // namespace
@@ -360,7 +366,15 @@ void DoRcvPkt(Station& st, std::string line) {
   FindP(st, h.call10);
   char type = line[h.c];
   if (type == '\x02' && st.cfg.arnav) ArnavRead(st, line);
-  if (h.code == 99) st.rx.followOn = Czova(st, Mid(line, h.s + 2, 6), line);
+  // A compressed report is rewritten in place as a timed position report; the header (and
+  // so the colon's column) stays as it was.
+  if (h.code == 99) {
+    std::string rewritten = Czova(st, Mid(line, h.s + 2, 6), line);
+    if (!rewritten.empty()) {
+      line = rewritten;
+      core.rxLine = line;
+    }
+  }
   Dispatch(st, line, h);
   finish();
 }

@@ -247,5 +247,33 @@ TEST(ChannelLoad, ReportsBusyChannelsAndRestarts) {
   EXPECT_EQ(s.st().rx.PktCount, 9) << "not measured before 15 s";
 }
 
+
+// A compressed report is decoded in place: the station gets a timed position in the P-List.
+TEST(DoRcvPkt, CompressedReportBecomesATimedPosition) {
+  RxStation s;
+  auto& t = s.st().tbl;
+  s.Hear("N0CALL>Q5PS6U:\x1c`KKTFc\r");
+  int p = FindP(s.st(), "N0CALL    ");
+  ASSERT_GE(p, 1) << t.RxTag;
+  EXPECT_EQ(t.NewPos.cols(18, 18), "@");
+  EXPECT_EQ(t.NewPos.cols(26, 43), "3859.11N/07629.11W");
+  EXPECT_EQ(t.NewPos.cols(45, 51), "270/035");
+}
+
+// A relayed object goes to the P-List under its own name; the relaying station's L-List
+// entry keeps its own callsign and what it sent.
+TEST(DoRcvPkt, RelayedObjectLeavesTheRelayingStationsLatestEntryItsOwn) {
+  RxStation s;
+  auto& t = s.st().tbl;
+  s.Hear("N0CALL>ZOVA:FIRE     *092345z3859.11N/07629.11W:brush fire\r");
+  ASSERT_EQ(t.LCnt, 1);
+  EXPECT_EQ(t.LList[1].cols(1, 10), "N0CALL    ");
+  EXPECT_EQ(s.Latest(1).substr(17), "FIRE     *092345z3859.11N/07629.11W:brush fire");
+  EXPECT_EQ(FindL(s.st(), "FIRE      "), -1);
+  EXPECT_GE(FindP(s.st(), "FIRE      "), 1);
+  s.Hear("N0CALL>ZOVA:Plain beacon\r");
+  EXPECT_EQ(t.LCnt, 1) << "the relaying station is found again, not added twice";
+}
+
 }  // namespace
 }  // namespace zova
