@@ -83,13 +83,8 @@ struct ViewState {
   float CurLat = 0, CurLon = 0;
   float CurX = -100, CurY = -100;
   bool TiltView = false, Metric = false;
-  bool cursorActive = false;             // the cursor readout waits for the keys to pause
-  double cursorDrawnAt = 0;              // when the cursor was last drawn
-  double keyAt = -1e9;                   // when the dispatcher last took a key
-  bool cursorOff = false;                // the cursor image was taken off for the zoom bar
-  bool zoomBar = false;                  // the pointer's zoom bar is up
-  float zoomLat = 0, zoomLon = 0;        // where the cursor was when the bar opened
-  bool mouseFlush = false;               // drop what waits on the pointer's port first
+  bool cursorActive = false;
+  double cursorDrawnAt = 0;
   struct Stored { float lat = 0, lon = 0, range = 0; };
   Stored HomeView;
   std::array<Stored, 10> ViewMem;        // 1, 3, 5, 7, 9
@@ -197,6 +192,11 @@ struct MsgState {
   int MailIdx = 0;             // ring position of the newest line (1..23), 0 = none yet
 };
 
+// Symbol drawing: what the pictures take from the map's look.
+struct SymbolState {
+  bool tinted = false;  // the tinted map background is on: details of symbols go red (4)
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -215,6 +215,7 @@ struct Station {
   CoreState core;
   RxState rx;
   ListPages pages;
+  SymbolState sym;
   MsgState msg;
   basic::Random rnd;
 };

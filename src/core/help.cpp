@@ -1,0 +1,95 @@
+// The command-key help page. Short texts stand in three columns of groups; the function
+// and cursor keys, whose texts are long, take the lower part of the page.
+#include "core/help.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/basic.h"
+#include "core/screen.h"
+#include "core/station.h"
+#include "symbols/menus.h"
+
+namespace zova {
+
+namespace {
+
+constexpr int kHeadColour = 14;
+constexpr int kTextColour = 15;
+constexpr int kNoteColour = 11;
+
+struct Block {
+  int row, col;
+  std::string_view heading;
+  std::initializer_list<std::string_view> lines;
+};
+
+void PrintBlock(Station& st, const Block& b) {
+  PrintAt(st, b.row, b.col, b.heading, kHeadColour, 0);
+  int r = b.row + 1;
+  for (std::string_view line : b.lines) PrintAt(st, r++, b.col, line, kTextColour, 0);
+}
+
+}  // namespace
+
+void ShowHelpPage(Station& st) {
+  st.tbl.Page = "HELP";
+  st.scr().Cls();
+  PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  COMMAND KEYS", kNoteColour, 0);
+
+  PrintBlock(st, {2, 2, "DISPLAY SCREENS:",
+                  {st.mode.DxMode ? "A - ALL DX spots" : "A - ALL BCNS", "B - BULLETINS",
+                   "D - Digi's used", "H - HEARD log", "L - LATEST Bcns", "P - POSITIONS",
+                   "V - VIEW Packets"}});
+  PrintBlock(st, {2, 27, "OTHER COMMANDS:",
+                  {"G - Goto TRACK", "J - Just one symbol", "N - Next WX stn", "Q - Quit",
+                   "U - Unproto via digi", "Y - Yaxis to 3D"}});
+  PrintBlock(st, {2, 55, "MAJOR MENUS:",
+                  {"C - CONTROLS", "F - FILES", "I - INPUT POS/DF", "M - MAP FUNCTIONS",
+                   "O - OPERATIONS", "W - WEATHER CMDS", "X - XMT packets"}});
+  PrintBlock(st, {10, 2, "MSG TRAFFIC CMDS:",
+                  {"E - Erase TO", "K - Kill FROM", "R - READ Messages", "S - Send",
+                   "T - Traffic"}});
+  PrintBlock(st, {10, 27, "ALTERNATE KEYS:",
+                  {"alt-A ALL DX call areas", "alt-B Alter BEACON text", "alt-F Filter DX spots",
+                   "alt-S SETUP and CONFIG save", "alt-T TELEMETRY PAGE"}});
+  PrintAt(st, 10, 55, "ON THIS PAGE:", kNoteColour, 0);
+  PrintAt(st, 11, 55, "S - SYMBOL chart", kNoteColour, 0);
+  PrintAt(st, 12, 55, "any other key - back", kNoteColour, 0);
+
+  PrintAt(st, 16, 2, "SPECIAL FUNCTIONS:", kHeadColour, 0);
+  const std::string_view pairs[][2] = {
+      {"F1  - HELP menu (or ?)", "F6  - Speed=0 for mobile"},
+      {"F7  - Toggle VGA/EGA mode", "F8  - Force instant HSP/GPS fix"},
+      {"F9  - Center map on all stations", "ESC - Escape cursor to center"},
+      {"Home            - Home screen to cursor.", "TAB - Shows CONTROLS and SETUP"},
+  };
+  int row = 17;
+  for (const auto& p : pairs) {
+    PrintAt(st, row, 2, p[0], kTextColour, 0);
+    PrintAt(st, row, 44, p[1], kTextColour, 0);
+    ++row;
+  }
+  for (std::string_view line :
+       {"PgDn/Up  (ctrl) - ZOOM in/out (ctrl zooms by factor of 8)",
+        "White Arrows    - Move cursor (shift moves 5 times faster)",
+        "End (or 1,3...9)- Draw Map in Ur configFile or saved in keys 1,3,5,7 and 9",
+        "ENTER or (+/-)  - Hook/Unhook (select) station. (+/- cycle through all objects)",
+        "SpaceBar # or * - Display MAP (#/* will display only OBJ's marked on P-List)"}) {
+    PrintAt(st, row++, 2, line, kTextColour, 0);
+  }
+}
+
+void HelpPage(Station& st) {
+  const std::string page = st.tbl.Page;
+  ShowHelpPage(st);
+  std::string k = WaitKey(st);
+  if (basic::UCase(k) == "S") {
+    SymChart(st);
+    WaitKey(st);
+  }
+  st.tbl.Page = page;
+}
+
+}  // namespace zova
