@@ -83,8 +83,13 @@ struct ViewState {
   float CurLat = 0, CurLon = 0;
   float CurX = -100, CurY = -100;
   bool TiltView = false, Metric = false;
-  bool cursorActive = false;
-  double cursorDrawnAt = 0;
+  bool cursorActive = false;             // the cursor readout waits for the keys to pause
+  double cursorDrawnAt = 0;              // when the cursor was last drawn
+  double keyAt = -1e9;                   // when the dispatcher last took a key
+  bool cursorOff = false;                // the cursor image was taken off for the zoom bar
+  bool zoomBar = false;                  // the pointer's zoom bar is up
+  float zoomLat = 0, zoomLon = 0;        // where the cursor was when the bar opened
+  bool mouseFlush = false;               // drop what waits on the pointer's port first
   struct Stored { float lat = 0, lon = 0, range = 0; };
   Stored HomeView;
   std::array<Stored, 10> ViewMem;        // 1, 3, 5, 7, 9
