@@ -24,3 +24,13 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# make maps  - rebuild the map set in data/ from tools/mapgen/recipe.txt (installs GMT, the
+#              GSHHG data and the geonames library first; the station and its tests need
+#              none of them). ARGS="--around 40.71N,74.01W" adds maps around a home.
+.PHONY: maps
+maps: deps
+	@bash scripts/install-map-deps.sh
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
+	@$(BUILD)/mapgen --recipe tools/mapgen/recipe.txt --out data $(ARGS)
