@@ -213,7 +213,9 @@ void MainLoop(Station& st) {
       if (!MainLoopPass(st)) {
         // Nothing to do: sleep until input arrives or the next tick is due.
         double toTick = 4.6 - std::fabs(st.Timer() - st.core.tickAt);
-        st.plat.Wait(std::clamp(toTick, 0.05, 0.5));
+        // A cursor readout waiting for the keys to pause is drawn within about 0.1 s.
+        double most = st.view.cursorActive ? 0.11 : 0.5;
+        st.plat.Wait(std::clamp(toTick, 0.05, most));
       }
     } catch (const platform::IoError& e) {
       if (ErrorTrap(st, e.code()) == TrapAction::End) return;
