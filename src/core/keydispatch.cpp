@@ -5,6 +5,7 @@
 #include "core/keydispatch.h"
 
 #include "core/basic.h"
+#include "core/help.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
@@ -25,6 +26,18 @@ bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
 // Cursor steps in screen pixels: 5 for an arrow, 20 for a keypad digit (and for a shifted
 // arrow, which the keypad gives as its digit).
 constexpr float kArrowStep = 5, kDigitStep = 20;
+
+// The help page (and the symbol chart from it), then back to the page the operator was on.
+void Help(Station& st) {
+  HelpPage(st);
+  if (IsListPage(st)) {
+    RedrawPage(st);
+  } else {
+    ViewRedraw(st);
+    StatusLine(st);
+    StatusLine2(st);
+  }
+}
 
 void CommandKey(Station& st, char k) {
   switch (k) {
@@ -84,6 +97,9 @@ void CommandKey(Station& st, char k) {
     case keys::kTab:
       StatusLine(st);
       break;
+    case '?':
+      Help(st);
+      break;
     default:
       break;
   }
@@ -114,6 +130,9 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF9:
       FitAll(st);
+      break;
+    case keys::kF1:
+      Help(st);
       break;
     default:
       break;
