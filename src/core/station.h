@@ -100,8 +100,11 @@ struct ViewState {
 
 // The map list and the loaded map slots.
 struct MapTable {
+  static constexpr int kListBound = 170;  // map-list entries 1..170
+  static constexpr int kMaxRecords = 3000;  // vector records 1..3000 per slot
+  static constexpr int kMaxLabels = 200;    // label points per slot
   struct Entry { std::string name; float lat = 0, lon = 0, rng = 0; };
-  std::array<Entry, 171> maps;  // 1..170
+  std::array<Entry, kListBound + 1> maps;  // 1..170
   int MapCount = 0;
   float listLat = 0, listLon = 0, listRange = 0;
   struct Slot {
@@ -109,13 +112,28 @@ struct MapTable {
     float originLat = 0, originLon = 0, S = 1;
     float uses = 0;
     int points = 0, labels = 0;
-    std::array<int16_t, 3001> a{}, b{};
+    std::array<int16_t, kMaxRecords + 1> a{}, b{};
     struct Label { std::string name; float lat = 0, lon = 0, minRange = 0; };
-    std::array<Label, 200> label;
+    std::array<Label, kMaxLabels> label;
   };
   std::array<Slot, 4> slot;
   int CurSlot = 0, NextSlot = 0;
   bool everLoaded = false;
+  // The list entry on view and the one that fitted before it (Altmap swaps the two); a
+  // redraw after Altmap keeps the choice instead of making a new one.
+  int chosen = 1, altChosen = 1;
+  bool keepChoice = false;
+  int LockSlot = -1;    // the slot every redraw draws while the map is locked, -1 = unlocked
+  int RedrawKind = 0;   // 0 full, 1 overlay (no clearing, no vectors), 2 alternate map drawn over
+  // FEATURES flags: what a redraw draws (calls and headings are read by the unit drawing;
+  // the tint is the symbol state's tinted flag).
+  struct Features {
+    bool all = true, borders = true, calls = true, dim = false, headings = true;
+    bool labels = true, roads = true, water = true, m = true;
+  } feat;
+  // The borders display of every listed map (Brdrs, Hrchry; F3 and F4 move the threshold).
+  bool bordersShown = false, hierarchy = false;
+  float BrdrThreshold = 0;
 };
 
 // Transmission state (scheduler and path).

@@ -1,25 +1,50 @@
-// Map list, map slots, projection and vector drawing.
+// Map list, map slots, the choice of map, projection and the redraw sequence.
 #include "maps/maps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "core/statusline.h"
 #include "core/timing.h"
+#include "maps/mapcalls.h"
+#include "maps/plot.h"
+#include "symbols/units.h"
 
 namespace zova {
 
 namespace {
 
-constexpr int kMaxRecords = 3000;
-constexpr int kMaxLabels = 200;
-constexpr int kMapListBound = 170;
+// Longest line kept of a text file the operator may have edited; the rest is skipped.
+constexpr size_t kLineKeep = 512;
 
-// Comma-separated fields of a line, as INPUT # splits them (quotes protect commas).
+// Reads one line (LF or CR LF ended), keeping at most kLineKeep characters of it.
+bool GetLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* sb = in.rdbuf();
+  if (!sb) return false;
+  bool any = false;
+  for (;;) {
+    int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      break;
+    }
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < kLineKeep) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+// Comma-separated items of a line, as INPUT # takes them: blanks around an item are dropped
+// and quotes protect commas.
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out;
   std::string cur;
@@ -42,11 +67,30 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
-bool GetLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > 4096) line.resize(4096);  // a hand-edited file may hold anything
-  return true;
+// A numeric item: 0 when missing or not a number, and never infinite.
+float Num(const std::vector<std::string>& f, size_t i) {
+  if (i >= f.size()) return 0;
+  float v = static_cast<float>(basic::Val(f[i]));
+  return std::isfinite(v) ? v : 0;
+}
+
+// A number stored in a 16-bit word: rounded as BASIC assigns to an integer, kept in range.
+int16_t Word(double v) {
+  if (!(v == v)) return 0;
+  v = std::clamp(v, -32768.0, 32767.0);
+  return static_cast<int16_t>(basic::Cint(v));
+}
+
+bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+
+// Text row of a fraction of the screen height, as LOCATE rounds it.
+int FracRow(const Station& st, double f) { return static_cast<int>(basic::Cint(f * st.core.ScrRows)); }
+
+// A colour-12 or colour-14 frame round the bottom text row.
+void BottomBox(Station& st, int colour) {
+  auto& scr = st.scr();
+  int h = scr.CellHeight(), row = st.core.ScrRows;
+  scr.Box(0, (row - 1) * h, 639, row * h - 1, colour);
 }
 
 }  // namespace
@@ -73,6 +117,7 @@ float LatToY(const Station& st, float lat) {
 
 float RangePow2(float r) {
   if (!(r > 0)) return 0.125f;
+  if (!std::isfinite(r)) return 8192;
   return static_cast<float>(std::pow(2.0, std::floor(std::log2(static_cast<double>(r)) + 0.000001)));
 }
 
@@ -80,124 +125,209 @@ void ClampRange(Station& st) {
   float& r = st.view.Range;
   if (!(r == r)) r = 8192;  // a NaN from a damaged file
   if (r > 8192) r = 8192;
-  float S = st.map.slot[st.map.CurSlot].S;
+  const auto& m = st.map;
+  float S = m.slot[m.LockSlot >= 0 ? std::min(m.LockSlot, 3) : m.CurSlot].S;
   if (r < 0.125f && S < 2400) r = 0.125f;
   if (r < 0.03125f) r = 0.03125f;
 }
 
+// ---------------------------------------------------------------------------------------
+// The map list.
+
 bool MapReadList(Station& st, MapListRead how) {
-  bool first = how != MapListRead::Reread;
+  const bool first = how != MapListRead::Reread;
   auto& m = st.map;
-  std::string name = st.cfg.mapList;
-  if (basic::Left(name, 7) != "MAPLIST") name = st.cfg.mapList = "MAPLIST.USA";
+  if (basic::Left(st.cfg.mapList, 7) != "MAPLIST") st.cfg.mapList = "MAPLIST.USA";
+  const std::string name = st.cfg.mapList;
   std::ifstream in;
   int e = OpenIn(st, name, in, true);
+  if (e == platform::kErrFileNotFound && first) {
+    st.scr().Cls();
+    PrintAt(st, 12, 20, "Can't run without " + name + " file!");
+    return false;
+  }
+  if (e == platform::kErrFileNotFound) {
+    st.scr().Cls();
+    PrintAt(st, 12, 30, "FILE NOT FOUND");
+    st.cfg.mapList = "MAPLIST.USA";
+    return true;
+  }
   if (e) {
-    if (e == 53 && first) {
-      st.scr().Cls();
-      PrintAt(st, 12, 20, "Can't run without " + name + " file!");
-      return false;
-    }
-    if (e == 53) {
-      st.scr().Cls();
-      PrintAt(st, 12, 30, "FILE NOT FOUND");
-      st.cfg.mapList = "MAPLIST.USA";
-      return true;
-    }
     st.scr().Cls();
     PrintAt(st, 12, 20, "Can't find MAPS or MAPS directory");
     return !first;
   }
+
+  // Lines 1-3: the default view, each a number followed by free text.
   std::string line;
-  float vals[3] = {0, 0, 8192};
-  for (int i = 0; i < 3; ++i) {
-    if (!GetLine(in, line)) break;
-    vals[i] = static_cast<float>(basic::Val(Fields(line)[0]));
-    if (i == 0) {
-      auto f = Fields(line);
-      std::string text = f.size() > 1 ? f[1] : "";
-      long pos = basic::Instr(line, "DEFAULT");
-      st.view.listDefaultView = pos > 14;
-      (void)text;
-    }
+  float head[3] = {0, 0, 8192};
+  bool untouched = false;
+  for (int i = 0; i < 3 && GetLine(in, line); ++i) {
+    auto f = Fields(line);
+    head[i] = Num(f, 0);
+    // "DEFAULT" well into the line: the free text says the view is the untouched default.
+    if (i == 0) untouched = basic::Instr(line, "DEFAULT") > 14;
   }
-  m.listLat = vals[0];
-  m.listLon = vals[1];
-  m.listRange = RangePow2(vals[2]);
-  // Line 4 may carry the table of symbols a callsign suffix selects.
+  st.view.listDefaultView = untouched;
+  m.listLat = head[0];
+  m.listLon = head[1];
+  m.listRange = RangePow2(head[2]);
+  // Line 4: a number and a text, which may carry the symbols a callsign's SSID selects.
   if (GetLine(in, line)) {
     auto f = Fields(line);
-    if (f.size() > 1 && basic::Left(f[1], 7) == "!ZOVA1<" && f[1].size() == 24)
-      st.cfg.ssidSyms = f[1].substr(7);
+    if (f.size() > 1 && basic::Left(f[1], 7) == "!ZOVA1<" && f[1].size() == 24) st.cfg.ssidSyms = f[1].substr(7);
   }
-  // Skip to the "* BEGIN *" line.
   bool begun = false;
-  while (GetLine(in, line)) {
-    if (basic::RTrim(basic::LTrim(line)) == "* BEGIN *") {
-      begun = true;
-      break;
-    }
+  while (!begun && GetLine(in, line)) begun = basic::RTrim(basic::LTrim(line)) == "* BEGIN *";
+
+  // One map a line. A comment ("*" name) is read into the next entry and overwritten.
+  int count = 0, idx = 1;
+  while (begun && idx <= MapTable::kListBound && GetLine(in, line)) {
+    if (Blank(line)) continue;
+    auto f = Fields(line);
+    auto& en = m.maps[idx];
+    en.name = basic::Left(f[0], 12);
+    en.lat = Num(f, 1);
+    en.lon = Num(f, 2);
+    en.rng = Num(f, 3);
+    if (basic::Left(en.name, 1) == "*" || en.name.empty()) continue;
+    count = idx++;
   }
-  int i = 0;
-  if (begun) {
-    int idx = 1;
-    while (idx <= kMapListBound && GetLine(in, line)) {
-      auto f = Fields(line);
-      auto& en = m.maps[idx];
-      en.name = basic::Left(f[0], 12);
-      en.lat = f.size() > 1 ? static_cast<float>(basic::Val(f[1])) : 0;
-      en.lon = f.size() > 2 ? static_cast<float>(basic::Val(f[2])) : 0;
-      en.rng = f.size() > 3 ? static_cast<float>(basic::Val(f[3])) : 0;
-      if (basic::Left(en.name, 1) == "*") continue;  // a comment line, overwritten next
-      if (en.name.empty()) continue;
-      i = idx++;
-    }
-  }
-  m.MapCount = i;
-  if (i >= 169) {
+  for (int i = count + 1; i <= MapTable::kListBound; ++i) m.maps[i] = {};
+  m.MapCount = count;
+  m.chosen = m.altChosen = 1;
+  m.keepChoice = false;
+  if (count >= MapTable::kListBound - 1) {
     st.scr().Cls();
-    PrintAt(st, static_cast<int>(0.48 * st.core.ScrRows), 25, "Too many MAPS in MAPLIST.map file");
-    PrintAt(st, static_cast<int>(0.56 * st.core.ScrRows), 16,
-            "Remove mapnames for maps you dont need from the file.");
+    PrintAt(st, FracRow(st, 0.48), 25, "Too many MAPS in MAPLIST.map file");
+    PrintAt(st, FracRow(st, 0.56), 16, "Remove mapnames for maps you dont need from the file.");
     Delay(st, 4);
   }
+
+  auto& v = st.view;
   if (how == MapListRead::StartNoView) {
-    st.view.CenLat = m.listLat;
-    st.view.CenLon = m.listLon;
-    st.view.Range = m.listRange;
-    st.view.viewFromListDefaults = true;
-  } else if (how == MapListRead::Reread) {
-    ClearRow(st, st.core.ScrRows);
-    PrintAt(st, st.core.ScrRows, 1,
-            " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14, 0);
+    v.CenLat = m.listLat;
+    v.CenLon = m.listLon;
+    v.Range = m.listRange;
+    v.viewFromListDefaults = true;
   }
   if (how == MapListRead::StartWithView) {
-    st.view.CurLat = st.view.CenLat;
-    st.view.CurLon = st.view.CenLon;
+    v.CurLat = v.CenLat;
+    v.CurLon = v.CenLon;
   } else {
-    st.view.CurLat = m.listLat;
-    st.view.CurLon = m.listLon;
+    v.CurLat = m.listLat;
+    v.CurLon = m.listLon;
   }
-  st.view.Range = RangePow2(st.view.Range);
-  st.view.ViewMem[1] = {m.listLat, m.listLon, m.listRange};
+  if (how == MapListRead::Reread) {
+    int row = st.core.ScrRows;
+    ClearRow(st, row);
+    PrintAt(st, row, 1, " Hit HOME to redraw map at new MAPLIST default  or ESC to return cursor here. ", 14, 0);
+    BottomBox(st, 14);
+  }
+  v.Range = RangePow2(v.Range);
+  v.ViewMem[1] = {m.listLat, m.listLon, m.listRange};
   return true;
 }
 
-int MapChoose(const Station& st) {
+void MapListChange(Station& st) {
+  std::string reply =
+      Prompt(st, "Current MAPLIST is " + st.cfg.mapList + ".  Enter another extension");
+  if (!reply.empty() && reply.size() < 4) {
+    std::string ext = basic::UCase(reply);
+    ext.resize(3, ' ');
+    st.cfg.mapList = "MAPLIST." + ext;
+  }
+  MapReadList(st, MapListRead::Reread);
+  StatusLine(st);
+}
+
+// ---------------------------------------------------------------------------------------
+// Choosing, loading and finding maps.
+
+int MapChoose(const Station& st, int* previous) {
   const auto& v = st.view;
   const auto& m = st.map;
   float c = std::cos(v.CenLat / 57.296f);
-  int chosen = 1;
+  int chosen = 1, before = 1;
   for (int i = 1; i <= m.MapCount; ++i) {
     const auto& e = m.maps[i];
-    if (std::fabs(v.CenLon - e.lon) * 60 * c + v.Range < e.rng &&
-        std::fabs(v.CenLat - e.lat) * 60 + v.Range < e.rng)
+    if (std::fabs(v.CenLon - e.lon) * 60 * c + v.Range < e.rng && std::fabs(v.CenLat - e.lat) * 60 + v.Range < e.rng) {
+      before = chosen;
       chosen = i;
+    }
   }
+  if (previous) *previous = before;
   return chosen;
 }
 
-namespace {
+int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& sl) {
+  std::string line;
+  // Lines 1-3: origin and point scale; lines 4-7 are read and not used; line 8 the form.
+  float head[3] = {0, 0, 0};
+  for (int i = 0; i < 7 && GetLine(in, line); ++i)
+    if (i < 3) head[i] = Num(Fields(line), 0);
+  const bool compressed = GetLine(in, line) && basic::Instr(line, "Compressed") > 0;
+  sl.originLat = head[0];
+  sl.originLon = head[1];
+  sl.S = head[2];
+
+  int n = 0;
+  bool labels = false;
+  while (GetLine(in, line)) {
+    int a = 0, b = 0;
+    if (compressed) {
+      // Three characters a record; the markers are written as numbers. A blank is a
+      // character of a record here, so the line is taken as it stands.
+      if (line == " 0,0") {
+        a = b = 0;
+      } else if (line == " 0,-1" || line == "0,-1") {
+        a = 0;
+        b = -1;
+      } else if (line.size() >= 3) {
+        int k = static_cast<unsigned char>(line[2]) - 27;
+        int hi = static_cast<int>(std::floor(k / 8.0)), lo = k - 8 * hi;
+        a = 16 * static_cast<unsigned char>(line[0]) + hi - 432;
+        b = 8 * static_cast<unsigned char>(line[1]) + lo - 216;
+      } else {
+        continue;  // too short to be a record
+      }
+    } else {
+      if (Blank(line)) continue;
+      auto f = Fields(line);
+      a = Word(basic::Val(f[0]));
+      double bv = f.size() > 1 ? basic::Val(f[1]) : 0;
+      b = Word(a == 0 ? bv : bv * yFac);
+    }
+    if (a == 0) {
+      if (b == -1) {
+        labels = true;
+        break;
+      }
+      // A pen-up marker: the next line is the colour of the line string that follows.
+      if (!GetLine(in, line)) break;
+      b = Word(basic::Val(line));
+    }
+    if (n < MapTable::kMaxRecords) {
+      ++n;
+      sl.a[n] = static_cast<int16_t>(a);
+      sl.b[n] = static_cast<int16_t>(b);
+    }
+  }
+  int nl = 0;
+  while (labels && nl < MapTable::kMaxLabels && GetLine(in, line)) {
+    if (Blank(line)) continue;
+    auto f = Fields(line);
+    if (f[0].empty()) continue;
+    auto& lb = sl.label[nl++];
+    lb.name = basic::Left(f[0], 12);
+    lb.lat = Num(f, 1);
+    lb.lon = Num(f, 2);
+    lb.minRange = Num(f, 3);
+  }
+  sl.points = n;
+  sl.labels = nl;
+  return n;
+}
 
 bool MapLoad(Station& st, int entry) {
   auto& m = st.map;
@@ -208,95 +338,28 @@ bool MapLoad(Station& st, int entry) {
       if (m.slot[k].uses < m.slot[s].uses) s = k;
     for (auto& sl : m.slot) sl.uses = 1;
   }
-  std::string name = basic::RTrim(m.maps[entry].name);
-  int row = st.core.ScrRows;
+  const std::string name = basic::RTrim(entry >= 0 && entry <= MapTable::kListBound ? m.maps[entry].name : "");
+  const int row = st.core.ScrRows;
   ClearRow(st, row);
   PrintAt(st, row, 1, "   ******   LOADING  NEW  MAP  (" + name + ")  INTO  ON-LINE  MEMORY   ******   ", 15, 0);
+  BottomBox(st, 12);
   std::ifstream in;
-  int e = OpenIn(st, "MAPS\\" + name, in, true);
-  if (e == 53) {
+  int e = name.empty() ? platform::kErrFileNotFound : OpenIn(st, "MAPS\\" + name, in, true);
+  if (e == platform::kErrFileNotFound) {
     Delay(st, 1);
     ClearRow(st, row);
     m.CurSlot = 0;
     return false;
   }
   if (e) {
+    ClearRow(st, row);
     PrintAt(st, row, 1, "Maps or MAPS directory not found!");
     m.CurSlot = 0;
     return false;
   }
   auto& sl = m.slot[s];
-  std::string line;
-  float head[3] = {0, 0, 1};
-  for (int i = 0; i < 7; ++i) {
-    if (!GetLine(in, line)) break;
-    if (i < 3) head[i] = static_cast<float>(basic::Val(Fields(line)[0]));
-  }
-  bool compressed = GetLine(in, line) && basic::Instr(line, "Compressed") > 0;
-  sl.originLat = head[0];
-  sl.originLon = head[1];
-  sl.S = head[2] != 0 ? head[2] : 1;
-  int n = 0;
-  bool labels = false;
-  auto word = [](double v) {
-    v = std::round(v);
-    if (v > 32767) v = 32767;
-    if (v < -32768) v = -32768;
-    return static_cast<int16_t>(v);
-  };
-  while (!labels && GetLine(in, line)) {
-    int a, b;
-    std::string t = basic::RTrim(line);
-    if (compressed) {
-      std::string u = basic::LTrim(t);
-      if (u == "0,0" || u == "0,-1") {
-        a = 0;
-        b = u == "0,0" ? 0 : -1;
-      } else if (t.size() >= 3) {
-        int k = static_cast<unsigned char>(t[2]) - 27;
-        int hi = static_cast<int>(std::floor(k / 8.0)), lo = k - 8 * hi;
-        a = 16 * static_cast<unsigned char>(t[0]) + hi - 432;
-        b = 8 * static_cast<unsigned char>(t[1]) + lo - 216;
-      } else {
-        continue;
-      }
-    } else {
-      auto f = Fields(t);
-      a = word(basic::Val(f[0]));
-      double bv = f.size() > 1 ? basic::Val(f[1]) : 0;
-      b = a == 0 ? word(bv) : word(bv * st.view.YFac);
-    }
-    if (a == 0) {
-      if (b == -1) {  // end of the vectors: the labels follow
-        labels = true;
-        break;
-      }
-      // A pen-up marker: the next line is the colour of the following line string.
-      if (!GetLine(in, line)) break;
-      b = word(basic::Val(line));
-    }
-    if (n < kMaxRecords) {
-      ++n;
-      sl.a[n] = static_cast<int16_t>(a);
-      sl.b[n] = static_cast<int16_t>(b);
-    }
-  }
-  int nl = 0;
-  if (labels) {
-    while (GetLine(in, line) && nl < kMaxLabels) {
-      auto f = Fields(line);
-      if (f[0].empty()) continue;
-      auto& lb = sl.label[nl++];
-      lb.name = basic::Left(f[0], 12);
-      lb.lat = f.size() > 1 ? static_cast<float>(basic::Val(f[1])) : 0;
-      lb.lon = f.size() > 2 ? static_cast<float>(basic::Val(f[2])) : 0;
-      lb.minRange = f.size() > 3 ? static_cast<float>(basic::Val(f[3])) : 0;
-    }
-  }
-  sl.points = n;
-  sl.labels = nl;
+  ReadMapFile(in, st.view.YFac, sl);
   sl.name = name;
-  sl.uses = 0;
   m.CurSlot = s;
   m.NextSlot = s + 1;
   m.everLoaded = true;
@@ -304,64 +367,12 @@ bool MapLoad(Station& st, int entry) {
   return true;
 }
 
-// Draws the current slot's vectors and the frame of the map page.
-void PltLines(Station& st) {
-  auto& v = st.view;
-  auto& sl = st.map.slot[st.map.CurSlot];
-  auto& scr = st.scr();
-  scr.Cls();
-  v.CurX = v.CurY = -100;
-  v.Scale = 10000 / v.Range;
-  v.XFac = 1.3714286f * std::cos(v.CenLat / 57.296f);
-  float ky = v.Scale / sl.S, kx = ky * v.XFac;
-  float x0 = LonToX(st, sl.originLon), y0 = LatToY(st, sl.originLat);
-  PrintAt(st, 1, 54, "  Drawing  " + sl.name);
-  st.tbl.InProc = "in PltLines";
-  if (320 / sl.S <= v.Range) {
-    int colour = 15;
-    uint16_t style = 0xFFFF;
-    bool start = false;
-    float px = 0, py = 0;
-    for (int i = 1; i <= sl.points; ++i) {
-      if (sl.a[i] == 0) {
-        colour = sl.b[i];
-        style = colour == 8 ? 255 : 0xFFFF;
-        start = true;
-        continue;
-      }
-      float x = sl.a[i] * kx + x0, y = sl.b[i] * ky + y0;
-      if (start) {
-        scr.PSet(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), colour);
-        start = false;
-      } else {
-        scr.Line(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)),
-                 static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), colour, style);
-      }
-      px = x;
-      py = y;
-    }
-  }
-  sl.uses += 1;
-  // Frame: the scale bar and the track memory gauge on the last text row.
-  int last = st.core.ScrRows;
-  std::string rng = basic::Left(basic::NumText(v.Range), 5);
-  PrintAt(st, last, 16, "|<--" + rng + " Statute Mi -->");
-  PrintAt(st, last, 40, "|");
-  float tf = scr.Height() / 350.0f;
-  scr.Box(120, static_cast<int>(348 * tf), 320, static_cast<int>(349 * tf), 14);
-  PrintAt(st, last, 54, "Track Memory is" + basic::PrintNum(static_cast<float>(st.tbl.TrackCnt / 2)) + "% full.");
-  int top = (last - 1) * scr.CellHeight();
-  scr.Box(416, top, 639, top + scr.CellHeight() - 1, 4);
-  st.tbl.InProc.clear();
-}
-
-}  // namespace
-
 bool MapFind(Station& st, int entry) {
   auto& m = st.map;
+  if (entry < 0 || entry > MapTable::kListBound) return false;
   std::string name = basic::RTrim(m.maps[entry].name);
   for (int s = 0; s < 4; ++s) {
-    if (!m.slot[s].name.empty() && m.slot[s].name == name) {
+    if (!name.empty() && m.slot[s].name == name) {
       m.CurSlot = s;
       return true;
     }
@@ -369,19 +380,32 @@ bool MapFind(Station& st, int entry) {
   return MapLoad(st, entry);
 }
 
+// ---------------------------------------------------------------------------------------
+// The redraw sequence.
+
 bool MapRedraw(Station& st) {
+  auto& m = st.map;
   st.tbl.Page = "MAP";
   st.view.cosLat = std::cos(st.view.CenLat / 57.296f);
-  if (st.map.MapCount > 0) MapFind(st, MapChoose(st));
-  if (!st.map.everLoaded) {
+  if (m.LockSlot >= 0) {
+    m.LockSlot = std::min(m.LockSlot, 3);
+  } else {
+    if (!m.keepChoice) m.chosen = MapChoose(st, &m.altChosen);
+    if (m.MapCount > 0) MapFind(st, m.chosen);
+  }
+  m.keepChoice = false;
+  if (!m.everLoaded) {
     st.scr().Cls();
     PrintAt(st, 12, 8, "Can't find MAPS!  Did you use PKUNZIP -d when you installed ZOVA???");
+    m.RedrawKind = 0;
     return false;
   }
   ClampRange(st);
   PltLines(st);
   st.view.CurLat = st.view.CenLat;
   st.view.CurLon = st.view.CenLon;
+  DrawAllUnits(st);
+  m.RedrawKind = 0;
   return true;
 }
 

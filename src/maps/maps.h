@@ -1,11 +1,13 @@
 // Maps: the map list, the four loaded map slots, the choice of map for the view, the
-// projection of latitude and longitude onto the screen, and drawing a map's vectors.
+// projection of latitude and longitude onto the screen, and the redraw of the map page.
+// The vectors, labels, borders and the page frame are drawn by maps/plot.h.
 #pragma once
+#include <istream>
 #include <string>
 
-namespace zova {
+#include "core/station.h"
 
-struct Station;
+namespace zova {
 
 // Screen geometry of the display type: YCen, YFac and RowPx from Display and ScrRows.
 void SetViewGeometry(Station& st);
@@ -22,14 +24,27 @@ void ClampRange(Station& st);
 // the view), at start-up with the view of the configuration, or again later (the cursor
 // goes to the new default and the operator is told how to go there).
 enum class MapListRead { StartNoView, StartWithView, Reread };
-// Reads the map list. Returns false when the program cannot go on (the message is shown).
+// Reads the map list named by the configuration. Returns false when the program cannot go
+// on (the message is on the screen).
 bool MapReadList(Station& st, MapListRead how);
-// The index of the most detailed listed map that covers the view (1 when none does).
-int MapChoose(const Station& st);
+// The "Chng" entry of the MAP commands and "ChgMpLst" of the FILE menu: asks for another
+// map-list extension, reads that list again and redraws the status line.
+void MapListChange(Station& st);
+
+// The index of the most detailed listed map that covers the view (1 when none does). When
+// `previous` is given it receives the fitting entry before that one (1 when there is none).
+int MapChoose(const Station& st, int* previous = nullptr);
+// Loads the entry's map file into a slot: the next free one, else the least drawn. Returns
+// false when the file could not be opened (slot 0 is then the current slot).
+bool MapLoad(Station& st, int entry);
 // Finds the entry's map in a slot or loads it into one; returns false when it failed.
 bool MapFind(Station& st, int entry);
-// Full redraw of the map page: choose, load, clamp, draw, cursor to the centre.
-// Returns false when no map could ever be loaded (the program cannot run).
+// Reads an open map file (header, vector records, labels) into a slot, stopping storing at
+// the slot's limits. yFac scales the plain form's b words. Returns the records stored.
+int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& slot);
+// Full redraw of the map page: choose (unless locked or kept), find or load, clamp, draw,
+// cursor to the centre, units. Returns false when no map could ever be loaded (the program
+// cannot run; the message is on the screen).
 bool MapRedraw(Station& st);
 
 }  // namespace zova
