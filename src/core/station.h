@@ -220,6 +220,18 @@ struct SymbolState {
   bool tinted = false;  // the tinted map background is on: details of symbols go red (4)
 };
 
+// The unit drawing: the restricted map display (SHOW JUST, "#" and "*"), the PHG plot, the
+// own course from the navigation input, and where the last unit and its course line went.
+struct UnitDisplay {
+  bool restricted = false;  // only entries the filter passes, marked entries (and all after "*")
+  std::string filter;       // "" (marked only), "DoW", "DoM", "DoL" or one symbol code
+  bool starMap = false;     // the last map command was "*": all drawn, only marked ones labelled
+  enum PhgPlot { PhgOff, PhgAll, PhgDfsOnly, PhgStrength, PhgNoDfs };
+  int phgMode = PhgOff;     // PhgDfsOnly: circles only for "DFS" groups; PhgNoDfs: none for them
+  float navCourse = 0;      // own course from the navigation input, 0 = none
+  float UnitX = 0, UnitY = 0, VecX = 0, VecY = 0;  // last unit point and its course line's end
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -239,6 +251,7 @@ struct Station {
   RxState rx;
   ListPages pages;
   SymbolState sym;
+  UnitDisplay unit;
   MsgState msg;
   basic::Random rnd;
 };

@@ -1,12 +1,14 @@
-// Placeholders for the map and output steps of a position update. The unit drawing, the
-// autotrack test and the street log are drawn and handled by later parts of the program;
-// until they exist a position update changes the tables and the lists only.
+// The map and output steps of a position update. The unit drawing draws the station over at
+// its old place (a blue trace) and at its new one; the autotrack test and the street log are
+// handled by later parts of the program, and until they exist they do nothing.
 #include "lists/update_hooks.h"
+
+#include "symbols/units.h"
 
 namespace zova {
 
-void EraseUnit(Station&, int) {}
-void DrawUnit(Station&, int) {}
+void EraseUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 2); }
+void DrawUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 1); }
 void AutoTrack(Station&, bool& moved, float, float) { moved = false; }
 void StreetLog(Station&) {}
 
