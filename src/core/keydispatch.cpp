@@ -10,7 +10,9 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "lists/pages.h"
+#include "maps/mapmenus.h"
 #include "maps/maps.h"
+#include "maps/plot.h"
 #include "maps/view.h"
 #include "platform/keys.h"
 
@@ -70,6 +72,7 @@ void CommandKey(Station& st, char k) {
       ShowView(st, true);
       break;
     case ' ':
+      BordersOff(st);
       ViewRedraw(st);
       StatusLine(st);
       StatusLine2(st);
@@ -99,6 +102,9 @@ void CommandKey(Station& st, char k) {
       break;
     case '?':
       Help(st);
+      break;
+    case 'M':
+      MapCmdsMenu(st);
       break;
     default:
       break;
@@ -133,6 +139,12 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF1:
       Help(st);
+      break;
+    case keys::kF3:
+      MapBrdrs(st, 0.5f);
+      break;
+    case keys::kF4:
+      MapBrdrs(st, 2.0f);
       break;
     default:
       break;
