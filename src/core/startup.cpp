@@ -169,17 +169,6 @@ void DosShell(Station& st) {
   }
 }
 
-void Tick(Station& st) {
-  st.core.tickAt = st.Timer() + st.rnd.Rnd();
-  UpdateStamps(st);
-  st.rnd.Randomize(st.Timer());
-  // Hourly housekeeping when the hour of the stamp differs from the current slot's label.
-  int hour = static_cast<int>(basic::Val(st.tbl.Stamp.substr(2, 2)));
-  auto& t = st.tbl;
-  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) HourRoll(st);
-  ChannelLoad(st);
-}
-
 bool MainLoopPass(Station& st) {
   bool busy = false;
   auto& c = st.core;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "transmit/scheduler.h"  // Tick, the periodic housekeeping the main loop runs
+
 namespace zova {
 
 struct Station;
@@ -22,8 +24,6 @@ bool StartUp(Station& st, const StartOptions& opt);
 bool MainLoopPass(Station& st);
 // The main loop with its error trap; returns when the program is to end.
 void MainLoop(Station& st);
-// The periodic housekeeping step.
-void Tick(Station& st);
 // The DOS command: the screen gives way to the system's command interpreter on the terminal
 // the program was started from, and comes back (mode, palette, character height, picture)
 // when the operator types EXIT.

@@ -147,6 +147,23 @@ struct TxState {
   int QueryCount = 0;
   double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none
   double beamHeadingAt = 0; // clock time an own DF beam heading was entered, 0 = none
+  // Scheduler details.
+  double ObjPause = 1;      // object pause factor: 2 on HF, 1 on VHF
+  bool objectsSeen = false; // an own object took part in the last pass (countdown " O")
+  int CycleIdx = 0;
+  double CyclePer = 60, cycleAt = 0;
+  std::string DelayedCmd;   // a TNC command line to send 30 s after DelayedCmdAt
+  double DelayedCmdAt = 0;
+  double fadeOffAt = 0;     // fading of old stations was switched off then
+  bool spaceDisarmed = false;
+  double spaceDisarmedAt = 0;
+  double satHeardAt = 0;    // the satellite facility last heard, 0 = cleared
+  int mscatDuty = 33;       // meteor-scatter duty cycle in percent
+  bool NmeaLog = false;     // the NMEA log is open (shown in the mode word)
+  double firstTickAt = -1;  // the screen saver counts from here until the first key
+  int uplinkSerial = 0;     // running number of the Up-my and Save-my names
+  int gameMoves = 0, gameHisMoves = 0;
+  double IndicationAt = -1; // the last "Sending to TNC" indication (digipeat watch), -1 = none
 };
 
 // Start-up, main loop and error-trap state.

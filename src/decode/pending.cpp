@@ -14,6 +14,5 @@ std::string ArnavRead(Station&, std::string&) { return {}; }
 bool DxShow(Station&, const std::string&) { return false; }
 void DxSpot(Station&, const std::string&, int) {}
 void ShowTelemetry(Station&, int) {}
-void SendMorse(Station&, const std::string&) {}
 
 }  // namespace zova
