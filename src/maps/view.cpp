@@ -1,6 +1,8 @@
 // The map view: tilt, zoom, cursor and readout, stored views, fit-all and the pointer.
 #include "maps/view.h"
 
+#include "core/statusline.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -192,6 +194,9 @@ void ViewRedraw(Station& st) {
   if (!st.map.everLoaded) return;
   if (!MapRedraw(st)) return;
   if (st.view.TiltView) DrawAltitudeScale(st);
+  // The redraw cleared the screen: the status lines belong on the map page.
+  StatusLine(st);
+  StatusLine2(st);
   st.view.zoomBar = false;
   PlotCurNow(st, true);  // the screen was cleared: the readout cannot wait
 }
