@@ -1,10 +1,11 @@
 // A full redraw of the map page with a map that fills its slot: 3000 vector records in line
 // strings of every class of colour and 200 labels, drawn on the headless canvas (clear,
-// labels, vectors, frame, borders pass). Units are not drawn yet. Also the reading of such a
-// map file into a slot, in both forms.
+// labels, vectors, frame, borders pass), with and without 78 stations on it (symbols,
+// course lines, labels). Also the reading of such a map file into a slot, in both forms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,9 +52,26 @@ std::string FullMap(bool compressed) {
   return o.str();
 }
 
+// 78 stations spread over the view: fixed sites, moving cars with course and speed, objects.
+void AddUnits(Station& st) {
+  const char symbols[] = {'-', '>', 'k', '_', '#', 'h', '!', 'O'};
+  for (int i = 1; i <= 78; ++i) {
+    char call[11];
+    std::snprintf(call, sizeof call, "N%dUNIT%-4d", i % 10, i);
+    AddP(st, Call10(call));
+    char rec[81];
+    int latMin = 3700 + (i % 13) * 25, lonMin = 9500 + (i / 13) * 70;
+    std::snprintf(rec, sizeof rec, "%-10s%s %c231234z%04d.00N/%05d.00W%c%03d/%03d station %d", call,
+                  st.tbl.Stamp.c_str(), i % 5 == 0 ? '*' : '@', latMin, lonMin, symbols[i % 8], (i * 37) % 360,
+                  i % 60, i);
+    st.tbl.PList[st.tbl.PIdx] = rec;
+  }
+}
+
 void BM_MapRedraw(benchmark::State& state) {
   test::TestStation ts;
   auto& st = ts.st();
+  if (state.range(0)) AddUnits(st);
   std::filesystem::create_directories(ts.dir() / "MAPS");
   std::ofstream(ts.dir() / "MAPS" / "FULL.MAP") << FullMap(false);
   std::ofstream(ts.dir() / "MAPLIST.USA") << "39\n98\n512\n0\n* BEGIN *\nFULL.MAP, 39, 98, 8192\n";
@@ -63,8 +81,9 @@ void BM_MapRedraw(benchmark::State& state) {
   if (st.map.slot[st.map.CurSlot].points != MapTable::kMaxRecords) state.SkipWithError("map not loaded");
   for (auto _ : state) MapRedraw(st);
   state.SetItemsProcessed(state.iterations() * MapTable::kMaxRecords);
+  state.SetLabel(state.range(0) ? "78 units" : "no units");
 }
-BENCHMARK(BM_MapRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadMapFile(benchmark::State& state) {
   const std::string text = FullMap(state.range(0) != 0);
