@@ -135,7 +135,11 @@ void SendObject(Station& st, char kind, int i) {
   PathSync(st);
   now = st.Timer();
   if (!((now > t.PNextTx[i] && tx.XmitOn) || tx.XmitNow)) return;
-  if (t.Page == "MAP") DrawUnit(st, i);
+  if (t.Page == "MAP") {
+    float mark = t.PMark[i];
+    DrawUnit(st, i);
+    t.PMark[i] = mark;
+  }
   SendingIndication(st);
   Delay(st, 0.4 * tx.ObjPause);
   SendLine(st, ObjectPacket(st, kind, i));

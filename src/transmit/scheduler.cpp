@@ -159,6 +159,8 @@ void XmitPass(Station& st) {
     for (int i = 1; i <= last; ++i) t.PNextTx[i] = t.PTxPer[i];
   }
   tx.LastPass = now;
+  // Transmission is off while no TNC port is in use (a port that failed to open included).
+  if (!TncConfigured(st)) tx.XmitOn = false;
   if (tx.XmitNow || tx.XmitOn) {
     BeaconStep(st);
     PositionStep(st);
