@@ -68,10 +68,12 @@ void AreaEntry(Station& st, Rec80& w) {
     type = 6;  // a line drawn towards the west: the map centre lies east of the cursor
   }
   std::string reply = Prompt(st, "Select color.  (0 to 8 are dim, 9 to 15 are bright)");
+  // Anything but a colour number 0..15 keeps the default.
   int colour = 5;
-  if (!RTrim(reply).empty()) {
-    double c = basic::Val(reply);
-    if (c >= 0 && c <= 15) colour = static_cast<int>(c);
+  std::string r = RTrim(basic::LTrim(reply));
+  if (!r.empty() && std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    double c = basic::Val(r);
+    if (c <= 15) colour = static_cast<int>(c);
   }
   std::string col = colour < 10 ? "/" + std::to_string(colour) : std::to_string(colour);
   w.put(45, std::to_string(type) + TwoDigits(latExt) + col + TwoDigits(lonExt));
@@ -220,6 +222,12 @@ bool ObjectEditor(Station& st, Rec80& rec) {
     std::string when =
         Prompt(st, "Enter DAY-TIME (DDHHMM). ENTER if now, S if SAME, (end with z if ZULU)? ");
     std::string tw = RTrim(basic::LTrim(when));
+    // A reply that is not a day-time (digits, perhaps ending in z) counts as ENTER: now.
+    std::string digits = tw;
+    if (!digits.empty() && (digits.back() == 'z' || digits.back() == 'Z')) digits.pop_back();
+    bool isTime = !digits.empty() &&
+                  std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (UCase(tw) != "S" && !isTime) tw.clear();
     if (tw.empty()) {
       w.put(19, t.PosStamp.substr(1, 7));
     } else if (UCase(tw) != "S") {
