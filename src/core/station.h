@@ -143,6 +143,8 @@ struct TxState {
   double LastPass = 0, LastXmtCmd = 0;
   bool XmitOn = true, XmitNow = false;
   std::string UnPath = " VIA RELAY", UnCmd = "UN ", TncPath, WantPath;
+  double LastSend = 0;      // clock time of the last line sent to the TNC
+  std::string AltBcnPath;   // the alternate beacon/position path kept by OPS-DIGI "A"
   std::string LastPosit, TncCmd;
   int QueryCount = 0;
   double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none

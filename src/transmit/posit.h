@@ -28,8 +28,9 @@ std::string AmtorPositText(const Station& st);
 // The three forms of the own beacon.
 enum BeaconMode { kBeaconNormal = 0, kBeaconSpace = 1, kBeaconAmtor = 2 };
 // Sends the own beacon in the given form. kBeaconNormal only writes the text with
-// SendLine: the command-mode sequence before it is the scheduler's. kBeaconSpace and
-// kBeaconAmtor write straight to the TNC port.
+// SendLine: the command-mode sequence (and its sending indication) before it is the
+// scheduler's. kBeaconSpace and kBeaconAmtor give the sending indication themselves and
+// write straight to the TNC port.
 void SendBeacon(Station& st, int mode);
 // The normal beacon text: L-List entry 0 from column 18, right-trimmed.
 std::string BeaconText(const Station& st);
@@ -44,17 +45,24 @@ void ShowBeacon(Station& st);
 
 // The manual position entry: works on an 18-character text DDMM.mmN/DDDMM.mmW (latitude
 // in 1-8, longitude in 10-18), asks for latitude and longitude, and repeats with "BAD
-// FORMAT!..." until the text is well formed. Returns the accepted text.
+// FORMAT!..." until the text is well formed. A longer start text is cut to 18, a shorter
+// one completed from "0000.00N/00000.00W". Returns the accepted text.
 std::string PositionEntry(Station& st, const std::string& start);
 // The position text after one latitude or longitude reply (the overwrite rules); exposed
 // for the format check and its tests.
 std::string ApplyLatReply(const std::string& text, const std::string& reply);
 std::string ApplyLonReply(const std::string& text, const std::string& reply);
-// The format check: 18 characters with the first longitude digit 0 or 1.
+// The format check: 18 characters with the first longitude digit 0 or 1, digits where the
+// degrees and minutes go (minute decimals may be blank), N/S and E/W, at most 90 and 180
+// degrees and 59 minutes, so that no typed text turns into a malformed report.
 bool PositionTextOk(const std::string& text);
-// INPUTS My-pos: the manual position entry on the own record (columns 26-33 and 35-43;
-// the symbol table character stays), then the next position report goes out at once.
+// INPUTS My-pos: the manual position entry, starting from the map cursor's position, into
+// the own record (columns 26-33 and 35-43; the symbol table character stays).
 void MyPositionEntry(Station& st);
+
+// Grid-square position mode switched on: "@" + the own locator + "]" into columns 18-25 of
+// both own records and the beacon text into the own comment; switched off: PosStamp there.
+void GridPositSwitch(Station& st, bool on);
 
 // The help lines shown while the operator moves the map cursor onto the own location.
 void CursorHelp(Station& st);
