@@ -13,7 +13,7 @@ using namespace mapgen;
 
 namespace {
 
-MapSpec Spec(double lat, double lon, double range, std::string features = "CLBSR1", bool compressed = false) {
+MapSpec Entry(double lat, double lon, double range, std::string features = "CLBSR1", bool compressed = false) {
   MapSpec m;
   m.name = "T.MAP";
   m.lat = lat;
@@ -63,13 +63,13 @@ TEST(MapgenDump, SegmentsTakeTheColourOfTheirClassAndWestPositiveLongitudes) {
   };
   for (auto& c : cases) {
     std::istringstream in(dump);
-    auto lines = ParseGmtDump(in, Spec(40, 75, 100, c.features));
+    auto lines = ParseGmtDump(in, Entry(40, 75, 100, c.features));
     std::vector<int> got;
     for (auto& l : lines) got.push_back(l.colour);
     EXPECT_EQ(got, c.colours) << c.features;
   }
   std::istringstream in(dump);
-  auto lines = ParseGmtDump(in, Spec(40, 75, 100, "C"));
+  auto lines = ParseGmtDump(in, Entry(40, 75, 100, "C"));
   ASSERT_EQ(lines.size(), 1u);
   ASSERT_EQ(lines[0].pts.size(), 2u);
   EXPECT_DOUBLE_EQ(lines[0].pts[0].lat, 40);
@@ -137,7 +137,7 @@ TEST(MapgenScale, EveryWordOfTheCoveredAreaFitsSixteenBits) {
   } cases[] = {{0, 0, 8192, false},  {39.5, 98.5, 2200, false}, {62, 152, 1000, false}, {-41, -173, 600, false},
                {40.7, 74, 6, false}, {70, 20, 4000, false},     {39.5, 98.5, 2200, true}, {40.7, 74, 20, true}};
   for (auto& c : cases) {
-    auto m = Spec(c.lat, c.lon, c.range, "C", c.compressed);
+    auto m = Entry(c.lat, c.lon, c.range, "C", c.compressed);
     auto cov = CoverageOf(m);
     auto f = FrameOf(m, cov);
     double aMin = 1e9, aMax = -1e9, bMin = 1e9, bMax = -1e9;
@@ -205,7 +205,7 @@ TEST(MapgenCompressed, RecordsDecodeToTheirWordsAndUsePrintableCharacters) {
 }
 
 TEST(MapgenRecords, MarkersCarryTheColourAndPointsNeverReadAsMarkers) {
-  auto m = Spec(40, 75, 100, "CR1");
+  auto m = Entry(40, 75, 100, "CR1");
   Frame f = FrameOf(m, CoverageOf(m));
   // A coast crossing the origin's meridian, with repeated points, and a river too small to show.
   Line coast{kCoastColour, {{39, 75.3}, {39.5, 75.0000001}, {39.5, 75.0000001}, {40, 74.9}, {40.2, 74.2}}};
@@ -224,7 +224,7 @@ TEST(MapgenRecords, MarkersCarryTheColourAndPointsNeverReadAsMarkers) {
 }
 
 TEST(MapgenRecords, TheBudgetIsMetWithTheSmallestToleranceThatFits) {
-  auto m = Spec(40, 75, 600, "CLBSR1");
+  auto m = Entry(40, 75, 600, "CLBSR1");
   Frame f = FrameOf(m, CoverageOf(m));
   std::vector<Line> lines;
   int colours[] = {kCoastColour, kLakeColour, kBorderColour, kStateColour, kRiverColour};
@@ -247,7 +247,7 @@ TEST(MapgenRecords, TheBudgetIsMetWithTheSmallestToleranceThatFits) {
 
 TEST(MapgenMapFile, PlainAndCompressedFilesReadBackAsWritten) {
   for (bool compressed : {false, true}) {
-    auto m = Spec(40, 75, 600, "CLBSR1", compressed);
+    auto m = Entry(40, 75, 600, "CLBSR1", compressed);
     std::vector<Line> lines = {Wiggle(kCoastColour, 40, 75, 10, 3000), Wiggle(kStateColour, 41, 76, 6, 800, 1)};
     std::vector<Place> places = {{"Springfield", 40.5, 75.5, 200000}, {"São Paulo", 39.2, 74, 90000}};
     MapData d = MakeMap(m, lines, places);
@@ -303,7 +303,7 @@ TEST(MapgenLabels, NamesArePlainAsciiOfTwelveCharacters) {
 }
 
 TEST(MapgenLabels, CrowdedPlacesShowOnlyWhereTheirTextsAreClear) {
-  auto m = Spec(40, 75, 2200);
+  auto m = Entry(40, 75, 2200);
   std::vector<Place> places = {
       {"Bigtown", 40, 75, 9000000},     // shows up to the top view range
       {"Nexttown", 40.3, 75.2, 2000000},  // a few pixels off Bigtown at 2048

@@ -44,19 +44,19 @@ void WriteMapFile(std::ostream& out, const MapData& d) {
   out << Num(f.originLat, 6) << " , origin latitude (degrees north)\n";
   out << Num(f.originLon, 6) << " , origin longitude (degrees west)\n";
   out << Num(f.S, 4) << " , point scale (words per degree)\n";
-  out << Num(d.spec.range, 3) << " , map range in miles\n";
+  out << Num(d.recipe.range, 3) << " , map range in miles\n";
   out << d.records.size() << " , vector records\n";
   out << d.labels.size() << " , labels\n";
   out << Num(d.tolPx, 2) << " , line tolerance in pixels at the largest view range\n";
-  if (d.spec.compressed)
+  if (d.recipe.compressed)
     out << "Compressed\n";
   else
-    out << "Plain vectors from the GSHHG shorelines borders and rivers (resolution " << d.spec.detail
+    out << "Plain vectors from the GSHHG shorelines borders and rivers (resolution " << d.recipe.detail
         << ") by mapgen\n";
   for (const auto& r : d.records) {
     if (r.a == 0) {
       out << " 0,0\n" << r.b << "\n";  // pen-up marker, then the colour of the string
-    } else if (d.spec.compressed) {
+    } else if (d.recipe.compressed) {
       auto s = EncodeCompressed(r.a, r.b);
       out << (s ? *s : std::string(" 0,0\n15")) << "\n";  // records are snapped: always encodable
     } else {
@@ -70,7 +70,7 @@ void WriteMapFile(std::ostream& out, const MapData& d) {
 
 MapData MakeMap(const MapSpec& m, const std::vector<Line>& lines, const std::vector<Place>& places) {
   MapData d;
-  d.spec = m;
+  d.recipe = m;
   Coverage c = CoverageOf(m);
   d.frame = FrameOf(m, c);
   double aspect = kViewAspect * std::cos(m.lat * kPi / 180);

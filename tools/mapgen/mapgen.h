@@ -188,7 +188,7 @@ void WritePlaces(std::ostream& out, const std::vector<Place>& places);
 // --- Map files -----------------------------------------------------------------------------
 
 struct MapData {
-  MapSpec spec;
+  MapSpec recipe;
   Frame frame;
   double tolPx = 0;  // line tolerance in pixels at the map's top view range
   std::vector<Record> records;
