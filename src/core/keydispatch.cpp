@@ -15,6 +15,11 @@
 #include "maps/plot.h"
 #include "maps/view.h"
 #include "platform/keys.h"
+#include "tnc/terminals.h"
+#include "transmit/objects.h"
+#include "transmit/posit.h"
+#include "transmit/scheduler.h"
+#include "transmit/send.h"
 
 namespace zova {
 
@@ -41,8 +46,62 @@ void Help(Station& st) {
   }
 }
 
+// An entry whose part of the station is not built yet.
+void NotYet(Station& st) {
+  int row = st.core.ScrRows;
+  ClearRow(st, row);
+  PrintAt(st, row, 1, " That command is not available yet.");
+}
+
+void InputsMenu(Station& st) {
+  std::string k = Menu(st, "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my");
+  if (k == "A") AddObject(st);
+  else if (k == "M") MyPositionEntry(st);
+  else if (k == "S") SaveMy(st);
+  else if (k == "U") UpMy(st);
+  else if (k == "D" || k == "H" || k == "P") NotYet(st);
+}
+
+void OperationsMenu(Station& st) {
+  std::string k = Menu(st, "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA");
+  if (k == "C") {
+    std::string c = Menu(st, "COMMunicate with GPS, WX, DF or TNC port");
+    if (c == "T" || c == std::string(1, keys::kEnter)) {
+      TermTnc(st, "T", "Entering CMD: mode...");
+    } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfUnit)) {
+      TermTnc(st, "G", "Entering HSP: mode...");
+    } else if (c != std::string(1, keys::kEsc)) {
+      TermPort2(st);
+    }
+  } else if (k == "D") {
+    DigiPathMenu(st);
+  } else if (k == "P") {
+    PingCommand(st);
+  } else if (k == "Q") {
+    QueryCommand(st);
+  } else if (k == "U") {
+    PathCommand(st);
+  } else if (k == "F" || k == "R") {
+    NotYet(st);
+  }
+}
+
 void CommandKey(Station& st, char k) {
+  // XMT's "send now" holds only while X is the command in use.
+  if (k != 'X') st.tx.XmitNow = false;
   switch (k) {
+    case 'X':
+      XmtMenu(st);
+      break;
+    case 'I':
+      InputsMenu(st);
+      break;
+    case 'O':
+      OperationsMenu(st);
+      break;
+    case 'U':
+      PathCommand(st);
+      break;
     case 'L':
       PageCommand(st, 'L');
       ShowLatest(st, false);
@@ -139,6 +198,9 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF1:
       Help(st);
+      break;
+    case 48:  // Alt-B (the scan code of B)
+      BeaconTextEntry(st);
       break;
     case keys::kF3:
       MapBrdrs(st, 0.5f);
