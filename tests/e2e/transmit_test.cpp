@@ -1,0 +1,64 @@
+// The station's own transmissions through tncsim: the position report and the beacon with
+// its command-mode sequence, exactly as the TNC receives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "e2e/process.h"
+
+namespace zova::e2e {
+namespace {
+
+const std::string kTncsim = std::string(ZOVA_BUILD_DIR) + "/tncsim";
+
+std::vector<std::string> LogLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
+  TempDir tmp;
+  auto dir = tmp / "station";
+  WriteFile(tmp / "fill.txt", "quit\n");
+  ASSERT_EQ(RunZova({"--headless", "--dir", dir.string(), "--script", (tmp / "fill.txt").string()}, tmp), 0);
+  std::filesystem::copy_file(std::string(ZOVA_SOURCE_DIR) + "/demo/CFIG71.ZOV", dir / "CFIG71.ZOV",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto link = tmp / "tnc";
+  Process tnc(kTncsim, {"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}, tmp / "tnc.out");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(link); }, 10)) << tnc.Output();
+  Process zova(ZOVA_BIN, {"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"},
+               tmp / "zova.out");
+  auto log = [&] { return ReadFile(tmp / "tnc.log"); };
+  // The beacon goes out a few seconds after start, after the first position report.
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+
+  auto lines = LogLines(log());
+  const std::regex position(
+      "conv\tN0DEMO>ZOVA,RELAY:@[0-3][0-9][0-2][0-9][0-5][0-9]z3848\\.00N/09730\\.00W-ZOVA demo station near Salina");
+  size_t p = 0;
+  while (p < lines.size() && !std::regex_match(lines[p], position)) ++p;
+  ASSERT_LT(p, lines.size()) << "own position report\n" << log();
+  // Then the beacon: to command mode, the callsign, disconnect, the changed position as the
+  // TNC's own beacon text, the path, back to converse mode, and the beacon line itself.
+  size_t b = p + 1;
+  while (b < lines.size() && lines[b] != "ctl\t^C") ++b;
+  ASSERT_LT(b, lines.size()) << log();
+  std::vector<std::string> rest(lines.begin() + static_cast<long>(b), lines.end());
+  auto at = std::find(rest.begin(), rest.end(), "cmd\tMYCALL N0DEMO");
+  ASSERT_LE(at + 6, rest.end()) << log();
+  EXPECT_EQ(*(at + 1), "cmd\tD") << log();
+  EXPECT_EQ((at + 2)->rfind("cmd\tBT /", 0), 0u) << log();
+  EXPECT_EQ(*(at + 3), "cmd\tUN ZOVA VIA RELAY") << log();
+  EXPECT_EQ(*(at + 4), "cmd\tconv") << log();
+  EXPECT_EQ(*(at + 5), "conv\tN0DEMO>ZOVA,RELAY:@010000/ZOVA demo: the radio here is tncsim") << log();
+
+  zova.CloseInput();
+  EXPECT_EQ(zova.Wait(10), 0) << zova.Output();
+}
+
+}  // namespace
+}  // namespace zova::e2e
