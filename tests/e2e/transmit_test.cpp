@@ -56,6 +56,23 @@ TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   EXPECT_EQ(*(at + 4), "cmd\tconv") << log();
   EXPECT_EQ(*(at + 5), "conv\tN0DEMO>ZOVA,RELAY:@010000/ZOVA demo: the radio here is tncsim") << log();
 
+  // An object added at the map cursor (INPUTS, AddOBJ) goes out at once; a new path (U)
+  // is loaded in command mode and used from then on; a query (OPERATIONS, Query) follows.
+  zova.Send("key I\nkey A\ntype\ntype\ntype FIRE1\nkey ENTER\ntype\ntype\ntype brush fire\ntype\nkey Y\n");
+  ASSERT_TRUE(WaitUntil([&] { return log().find("FIRE1") != std::string::npos; }, 20)) << log();
+  zova.Send("wait 1\nkey U\ntype WIDE2-2\nwait 1\nkey O\nkey Q\ntype\n");
+  ASSERT_TRUE(WaitUntil([&] { return log().find("?ZOVA?") != std::string::npos; }, 30)) << log();
+  lines = LogLines(log());
+  const std::regex object("conv\tN0DEMO>ZOVA,RELAY:FIRE1    \\*[0-9]{6}z3830   N/09730   W/object  brush fire");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, object); }))
+      << log();
+  auto unproto = std::find(lines.begin(), lines.end(), "cmd\tUN ZOVA VIA WIDE2-2");
+  ASSERT_NE(unproto, lines.end()) << log();
+  auto query = std::find(unproto, lines.end(), "conv\tN0DEMO>ZOVA,WIDE2-2:?ZOVA? 38.5,-97.5  , 64");
+  EXPECT_NE(query, lines.end()) << "the query goes out on the new path\n" << log();
+  for (auto l = unproto; l != lines.end(); ++l)
+    EXPECT_EQ(l->find("ZOVA,RELAY:"), std::string::npos) << "nothing on the old path after the change\n" << log();
+
   zova.CloseInput();
   EXPECT_EQ(zova.Wait(10), 0) << zova.Output();
 }
