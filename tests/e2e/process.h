@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -212,5 +213,54 @@ inline int RunZova(const std::vector<std::string>& args, const TempDir& tmp, std
   if (output) *output = p.Output();
   return rc;
 }
+
+// A live station for the tests: a station directory with the demo's configuration
+// (callsign N0DEMO, TNC on COM1), tncsim on a pseudo-terminal (feed on its standard input,
+// its log in LogText()) and zova headless on it, its script on standard input.
+class LiveStation {
+ public:
+  explicit LiveStation(const TempDir& tmp) : tmp_(tmp), dir_(tmp / "station"), link_(tmp / "tnc") {}
+  // Fills the directory, starts both programs and waits until the station has started (and
+  // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
+  std::string Start() {
+    WriteFile(tmp_ / "fill.txt", "quit\n");
+    if (RunZova({"--headless", "--dir", dir_.string(), "--script", (tmp_ / "fill.txt").string()}, tmp_) != 0)
+      return "the station directory could not be filled";
+    std::filesystem::copy_file(std::string(ZOVA_SOURCE_DIR) + "/demo/CFIG71.ZOV", dir_ / "CFIG71.ZOV",
+                               std::filesystem::copy_options::overwrite_existing);
+    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim",
+                                     std::vector<std::string>{"--pty", link_.string(), "--log",
+                                                              (tmp_ / "tnc.log").string(), "--feed", "-"},
+                                     tmp_ / "tnc.out");
+    if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
+    zova_ = std::make_unique<Process>(
+        ZOVA_BIN, std::vector<std::string>{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"},
+        tmp_ / "zova.out");
+    return Text("ready.txt").empty() ? "zova did not start: " + zova_->Output() : "";
+  }
+  Process& tnc() { return *tnc_; }
+  Process& zova() { return *zova_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  std::string LogText() const { return ReadFile(tmp_ / "tnc.log"); }
+  // Lines heard by the TNC, as it prints them.
+  void Hear(const std::string& line) { tnc_->Send(line + "\n"); }
+  // Runs script lines, then takes the text layer; returns it ("" when it did not come).
+  std::string Text(const std::string& name, const std::string& before = "", double seconds = 30) {
+    auto file = tmp_ / name;
+    zova_->Send(before + "text " + file.string() + "\n");
+    if (!WaitUntil([&] { return std::filesystem::exists(file); }, seconds)) return "";
+    return ReadFile(file);
+  }
+  // Ends the script; returns zova's exit status.
+  int End() {
+    zova_->CloseInput();
+    return zova_->Wait(10);
+  }
+
+ private:
+  const TempDir& tmp_;
+  std::filesystem::path dir_, link_;
+  std::unique_ptr<Process> tnc_, zova_;
+};
 
 }  // namespace zova::e2e

@@ -11,8 +11,6 @@
 namespace zova::e2e {
 namespace {
 
-const std::string kTncsim = std::string(ZOVA_BUILD_DIR) + "/tncsim";
-
 std::vector<std::string> LogLines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -22,17 +20,9 @@ std::vector<std::string> LogLines(const std::string& text) {
 
 TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   TempDir tmp;
-  auto dir = tmp / "station";
-  WriteFile(tmp / "fill.txt", "quit\n");
-  ASSERT_EQ(RunZova({"--headless", "--dir", dir.string(), "--script", (tmp / "fill.txt").string()}, tmp), 0);
-  std::filesystem::copy_file(std::string(ZOVA_SOURCE_DIR) + "/demo/CFIG71.ZOV", dir / "CFIG71.ZOV",
-                             std::filesystem::copy_options::overwrite_existing);
-  auto link = tmp / "tnc";
-  Process tnc(kTncsim, {"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}, tmp / "tnc.out");
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(link); }, 10)) << tnc.Output();
-  Process zova(ZOVA_BIN, {"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"},
-               tmp / "zova.out");
-  auto log = [&] { return ReadFile(tmp / "tnc.log"); };
+  LiveStation s(tmp);
+  ASSERT_EQ(s.Start(), "");
+  auto log = [&] { return s.LogText(); };
   // The beacon goes out a few seconds after start, after the first position report.
   ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
 
@@ -58,9 +48,9 @@ TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
 
   // An object added at the map cursor (INPUTS, AddOBJ) goes out at once; a new path (U)
   // is loaded in command mode and used from then on; a query (OPERATIONS, Query) follows.
-  zova.Send("key I\nkey A\ntype\ntype\ntype FIRE1\nkey ENTER\ntype\ntype\ntype brush fire\ntype\nkey Y\n");
+  s.zova().Send("key I\nkey A\ntype\ntype\ntype FIRE1\nkey ENTER\ntype\ntype\ntype brush fire\ntype\nkey Y\n");
   ASSERT_TRUE(WaitUntil([&] { return log().find("FIRE1") != std::string::npos; }, 20)) << log();
-  zova.Send("wait 1\nkey U\ntype WIDE2-2\nwait 1\nkey O\nkey Q\ntype\n");
+  s.zova().Send("wait 1\nkey U\ntype WIDE2-2\nwait 1\nkey O\nkey Q\ntype\n");
   ASSERT_TRUE(WaitUntil([&] { return log().find("?ZOVA?") != std::string::npos; }, 30)) << log();
   lines = LogLines(log());
   const std::regex object("conv\tN0DEMO>ZOVA,RELAY:FIRE1    \\*[0-9]{6}z3830   N/09730   W/object  brush fire");
@@ -73,8 +63,7 @@ TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   for (auto l = unproto; l != lines.end(); ++l)
     EXPECT_EQ(l->find("ZOVA,RELAY:"), std::string::npos) << "nothing on the old path after the change\n" << log();
 
-  zova.CloseInput();
-  EXPECT_EQ(zova.Wait(10), 0) << zova.Output();
+  EXPECT_EQ(s.End(), 0) << s.zova().Output();
 }
 
 }  // namespace
