@@ -26,11 +26,7 @@ struct Fixture {
     st.cfg.myCall = "KB1ABC-9 ";
     BuildOwnRecords(st);
     OpenHourSlot(st, 12);
-    auto port = std::make_unique<platform::MemoryPort>();
-    tnc = port.get();
-    ts.plat().SetPort(1, std::move(port));
-    tnc->Open("fuzz", 9600, 2048);
-    st.core.tncCom = 1;
+    tnc = ts.AttachTnc();
   }
 };
 

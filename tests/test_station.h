@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/platform.h"
+#include "platform/serial.h"
 #include "platform/speaker.h"
 
 namespace zova::test {
@@ -39,6 +40,16 @@ class TestStation {
   Station& st() { return *st_; }
   platform::Platform& plat() { return *plat_; }
   platform::FakeClock& clock() { return *clock_; }
+  // Puts an open memory port in COM1 and makes it the TNC port; returns it so the test can
+  // feed what the TNC says and read what it was sent.
+  platform::MemoryPort* AttachTnc() {
+    auto port = std::make_unique<platform::MemoryPort>();
+    auto* tnc = port.get();
+    plat_->SetPort(1, std::move(port));
+    tnc->Open("mem", 9600, 2048);
+    st_->core.tncCom = 1;
+    return tnc;
+  }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

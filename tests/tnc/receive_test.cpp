@@ -26,11 +26,7 @@ struct RxStation {
     st.cfg.myCall = "KB1ABC-9 ";
     BuildOwnRecords(st);
     OpenHourSlot(st, 12);
-    auto port = std::make_unique<platform::MemoryPort>();
-    tnc = port.get();
-    ts.plat().SetPort(1, std::move(port));
-    tnc->Open("mem", 9600, 2048);
-    st.core.tncCom = 1;
+    tnc = ts.AttachTnc();
   }
   Station& st() { return ts.st(); }
   // Feeds text as the TNC would print it and runs the receive loop over it.

@@ -25,11 +25,7 @@ struct TncStation {
     auto& st = ts.st();
     st.cfg.myCall = "KB1ABC-9 ";
     BuildOwnRecords(st);
-    auto port = std::make_unique<platform::MemoryPort>();
-    tnc = port.get();
-    ts.plat().SetPort(1, std::move(port));
-    tnc->Open("mem", 9600, 2048);
-    st.core.tncCom = 1;
+    tnc = ts.AttachTnc();
     std::filesystem::create_directories(ts.dir() / "system");
     std::ofstream(ts.dir() / "system" / "INITTAPR.TNC", std::ios::binary)
         << "* monitor everything\r\nMONITOR ON\r\n\r\n*HEADERLN off\r\nECHO OFF\r\n";

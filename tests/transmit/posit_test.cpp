@@ -27,11 +27,7 @@ struct TncStation {
     st.tbl.RecStamp = "151200 ";
     st.tbl.PosStamp = "@151200z";
     BuildOwnRecords(st);
-    auto port = std::make_unique<platform::MemoryPort>();
-    tnc = port.get();
-    ts.plat().SetPort(1, std::move(port));
-    tnc->Open("mem", 9600, 2048);
-    st.core.tncCom = 1;
+    tnc = ts.AttachTnc();
     st.tx.UnCmd = "UN ZOVA";
     st.tx.TncPath = st.tx.UnPath;  // the path is loaded: SendPosit sends at once
   }
