@@ -14,6 +14,9 @@
 #include "maps/maps.h"
 #include "maps/plot.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/outgoing.h"
+#include "messaging/pages.h"
 #include "platform/keys.h"
 #include "tnc/terminals.h"
 #include "transmit/objects.h"
@@ -165,6 +168,24 @@ void CommandKey(Station& st, char k) {
     case 'M':
       MapCmdsMenu(st);
       break;
+    case 'B':
+      ShowBltns(st);
+      break;
+    case 'R':
+      ShowMsgs(st);
+      break;
+    case 'S':
+      ComposeMessage(st);
+      break;
+    case 'T':
+      ShowMail(st);
+      break;
+    case 'E':
+      if (OnMsgsPage(st)) EraseOut(st, false);
+      break;
+    case 'K':
+      if (OnMsgsPage(st)) KillOldest(st);
+      break;
     default:
       break;
   }
@@ -201,6 +222,9 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case 48:  // Alt-B (the scan code of B)
       BeaconTextEntry(st);
+      break;
+    case 18:  // Alt-E: the bulletins are erased, on their page only
+      if (st.tbl.Page == "BLTNS") EraseBltns(st);
       break;
     case keys::kF3:
       MapBrdrs(st, 0.5f);

@@ -232,7 +232,9 @@ struct ListPages {
 struct MsgState {
   std::array<Rec80, 25> Mail;  // 0..24, lines 1..23 used as a ring
   int MailIdx = 0;             // ring position of the newest line (1..23), 0 = none yet
-};
+  // Incoming lines to this station: sender (9) + ":" + text; how many copies came again.
+  std::array<std::string, 23> InMsg;  // 1..InCnt used
+  std::array<int, 23> InDupes{};
 
 // Symbol drawing: what the pictures take from the map's look.
 struct SymbolState {

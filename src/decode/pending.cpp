@@ -7,7 +7,6 @@ namespace zova {
 void RemoteWx(Station&, const std::string&, int) {}
 int WxAlarmTest(Station&, const Rec80&) { return 0; }
 void OwnWxDisplay(Station&) {}
-void RxMessage(Station&, const std::string&, int) {}
 PosResult NmeaSentence(Station&, const std::string&, const std::string&) { return {}; }
 void NmeaFieldBeacon(Station&, std::string&, int) {}
 std::string ArnavRead(Station&, std::string&) { return {}; }

@@ -9,7 +9,6 @@ namespace zova {
 
 void EraseUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 2); }
 void DrawUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 1); }
-void AutoTrack(Station&, bool& moved, float, float) { moved = false; }
 void StreetLog(Station&) {}
 
 }  // namespace zova

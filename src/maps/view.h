@@ -64,7 +64,4 @@ MouseReport MouseRead(Station& st);
 // queued for the dispatcher (PendKey). Returns true when it did something.
 bool PointerStep(Station& st);
 
-// Enter on the map page: hooks the station under the cursor. The hook commands provide it.
-void HookAtCursor(Station& st);
-
 }  // namespace zova

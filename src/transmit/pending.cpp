@@ -1,5 +1,5 @@
 // Steps of the periodic tick and of the object editor that other subsystems provide: the
-// quiet-channel step of the receive side, weather alarms, the outgoing message pass, the
+// quiet-channel step of the receive side, weather alarms, the
 // beacon log and the DF bearing entry. Until they are built each does nothing, so the tick
 // runs its other steps in their order and the editor goes on with the comment.
 #include "transmit/objects.h"
@@ -9,9 +9,6 @@ namespace zova {
 
 void QuietChannel(Station&) {}
 void AlarmSound(Station&) {}
-void MsgPass(Station&, const std::string&) {}
-void MsgRebase(Station&) {}
-bool MsgPending(Station&) { return false; }
 void BeaconLogStep(Station&) {}
 void DfObjectEntry(Station&, Rec80&) {}
 

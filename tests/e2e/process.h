@@ -222,16 +222,28 @@ class LiveStation {
   explicit LiveStation(const TempDir& tmp) : tmp_(tmp), dir_(tmp / "station"), link_(tmp / "tnc") {}
   // Fills the directory, starts both programs and waits until the station has started (and
   // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
-  std::string Start() {
+  // tncArgs go to tncsim as well; configLines replaces lines of the demo configuration
+  // (1-based line number and its new text) before the station starts.
+  std::string Start(const std::vector<std::string>& tncArgs = {},
+                    const std::vector<std::pair<int, std::string>>& configLines = {}) {
     WriteFile(tmp_ / "fill.txt", "quit\n");
     if (RunZova({"--headless", "--dir", dir_.string(), "--script", (tmp_ / "fill.txt").string()}, tmp_) != 0)
       return "the station directory could not be filled";
     std::filesystem::copy_file(std::string(ZOVA_SOURCE_DIR) + "/demo/CFIG71.ZOV", dir_ / "CFIG71.ZOV",
                                std::filesystem::copy_options::overwrite_existing);
-    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim",
-                                     std::vector<std::string>{"--pty", link_.string(), "--log",
-                                                              (tmp_ / "tnc.log").string(), "--feed", "-"},
-                                     tmp_ / "tnc.out");
+    if (!configLines.empty()) {
+      std::vector<std::string> lines;
+      std::istringstream in(ReadFile(dir_ / "CFIG71.ZOV"));
+      for (std::string l; std::getline(in, l);) lines.push_back(l);  // each keeps its CR
+      for (const auto& [n, text] : configLines)
+        if (n >= 1 && n <= static_cast<int>(lines.size())) lines[n - 1] = text + "\r";
+      std::string out;
+      for (const auto& l : lines) out += l + "\n";
+      WriteFile(dir_ / "CFIG71.ZOV", out);
+    }
+    std::vector<std::string> args{"--pty", link_.string(), "--log", (tmp_ / "tnc.log").string(), "--feed", "-"};
+    args.insert(args.end(), tncArgs.begin(), tncArgs.end());
+    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", args, tmp_ / "tnc.out");
     if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
     zova_ = std::make_unique<Process>(
         ZOVA_BIN, std::vector<std::string>{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"},

@@ -63,6 +63,39 @@ TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   for (auto l = unproto; l != lines.end(); ++l)
     EXPECT_EQ(l->find("ZOVA,RELAY:"), std::string::npos) << "nothing on the old path after the change\n" << log();
 
+  // The object is killed from the POSITS page (Find puts the selection on its row, Enter
+  // opens its commands, K kills it) and goes out as killed from the next tick.
+  s.zova().Send("key P\nkey O\nkey F\ntype FIRE1\nkey ENTER\nkey K\n");
+  const std::regex killed("conv\tN0DEMO>ZOVA,WIDE2-2:FIRE1    _[0-9]{6}z3830   N/09730   W/object  brush fire");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        auto l = LogLines(log());
+        return std::any_of(l.begin(), l.end(), [&](const std::string& x) { return std::regex_match(x, killed); });
+      },
+      30))
+      << log();
+
+  EXPECT_EQ(s.End(), 0) << s.zova().Output();
+}
+
+TEST(OwnTransmissions, AmtorPositionAndBeaconAreTeleprinterText) {
+  TempDir tmp;
+  LiveStation s(tmp);
+  // The TNC is left in AMTOR; the station's configuration has AMTOR mode on.
+  ASSERT_EQ(s.Start({"--amtor"}, {{24, "-1,0,0"}}), "");
+  auto log = [&] { return s.LogText(); };
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+  auto lines = LogLines(log());
+  // Hemispheres as punctuation: N "'" and W "("; each transmission ended by ^C T ^C E.
+  const std::regex position("amtor\t\\^MZOVA DE N0DEMO /[0-9]{6}/3848\\.00'09730\\.00\\(-ZOVA demo station near Salina");
+  const std::regex beacon("amtor\t\\^MZOVA DE N0DEMO /[0-9]{6} ZOVA demo: the radio here is tncsim\\^M");
+  auto p = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, position); });
+  ASSERT_NE(p, lines.end()) << log();
+  EXPECT_EQ(std::vector<std::string>(p - 4, p), (std::vector<std::string>{"ctl\t^C", "ctl\tT", "ctl\t^C", "ctl\tE"}))
+      << log();
+  auto b = std::find_if(p, lines.end(), [&](const std::string& l) { return std::regex_match(l, beacon); });
+  EXPECT_NE(b, lines.end()) << log();
+  for (const auto& l : lines) EXPECT_NE(l.rfind("conv\t", 0), 0u) << "no packet in AMTOR mode: " << l;
   EXPECT_EQ(s.End(), 0) << s.zova().Output();
 }
 

@@ -76,7 +76,7 @@ TEST(DoRcvPkt, TagsAndTableEffects) {
       {"N0CALL>ZOVA:?ZOVA? anyone", "ZOV", 0, ""},
       {"N0CALL>ZOVA:1234567890", "New:", 1, "1234567890"},
       {"N0CALL>ZOVA:OBJECT1  _231234z4200.00N/07100.00W-", "Kld:", 0, ""},
-      {"N0CALL>ZOVA:W1AW     :Hi there{1", "Add:", 1, "NEW"},
+      {"N0CALL>ZOVA:W1AW     :Hi there{1", "Msg:", 1, "NEW"},
       {"N0CALL>ZOVA:" + std::string(117, 'x'), "Long", 0, ""},
       {"N0CALL>ZOVA:" + std::string(116, 'x'), "New:", 1, ""},
   };
@@ -136,7 +136,7 @@ TEST(DoRcvPkt, FiltersAndModes) {
       {"other packets accepted", [](Station& st) { st.cfg.otherBcns = true; }, "N0CALL>APRS:other", "BCN:", true},
       {"SPCL takes SPCL", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>SPCL:special", "New:", true},
       {"SPCL drops ZOVA", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>ZOVA:plain", "To?", false},
-      {"SPCL takes acks", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>ZOVA:KB1ABC-9 :ack1", "Add:", true},
+      {"SPCL takes acks", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>ZOVA:KB1ABC-9 :ack1", "Msg:", true},
       {"altNet takes AL only", [](Station& st) { st.mode.AltNet = true; }, "N0CALL>ZOVA:plain", "To?", false},
       {"altNet", [](Station& st) { st.mode.AltNet = true; }, "N0CALL>ALTNET:alt", "New:", true},
       {"game mode", [](Station& st) { st.mode.GameMode = true; }, "N0CALL>GAME:play", "New:", true},

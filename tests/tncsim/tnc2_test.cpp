@@ -211,6 +211,31 @@ TEST_F(Tnc2Test, ControlCEntersCommandModeAndDropsThePartialLine) {
   EXPECT_EQ(last.transmit[0].info, "ne");
 }
 
+TEST_F(Tnc2Test, AmtorTextIsOneTransmissionEndedByControlCE) {
+  Cmd("AMTOR");
+  EXPECT_TRUE(tnc.amtor());
+  EXPECT_TRUE(tnc.converse());
+  // Line ends are part of the text; nothing is framed as a packet.
+  Send("\rZOVA DE N0DEMO/151200/3830.00'09730.00(-test\r");
+  EXPECT_TRUE(last.transmit.empty());
+  Send("\x03T\x03" "E");
+  std::vector<std::string> log;
+  for (auto& e : last.events) log.push_back(LogLine(e));
+  EXPECT_EQ(log, (std::vector<std::string>{"ctl\t^C", "ctl\tT", "ctl\t^C", "ctl\tE",
+                                           "amtor\t^MZOVA DE N0DEMO/151200/3830.00'09730.00(-test^M"}));
+  EXPECT_TRUE(tnc.converse());
+  // Another letter after Ctrl-C is a command line; PACKET goes back to packet mode.
+  Send("more");
+  Send("\x03MYCALL K1ZZZ\r");
+  EXPECT_EQ(tnc.mycall(), "K1ZZZ");
+  Cmd("PACKET");
+  Cmd("K");
+  Send("a packet\r");
+  ASSERT_EQ(last.transmit.size(), 1u);
+  EXPECT_EQ(last.transmit[0].info, "a packet");
+  EXPECT_FALSE(tnc.amtor());
+}
+
 TEST_F(Tnc2Test, UnknownCommandsAndBadValuesAreRefusedLikeATnc2) {
   struct Case {
     const char* line;

@@ -37,7 +37,7 @@ namespace {
 
 const char* kUsage =
     "Usage: tncsim --pty LINK [--mycall CALL] [--log FILE] [--feed FILE|-] [--loop]\n"
-    "              [--channel DIR] [--digi CALL]\n"
+    "              [--channel DIR] [--digi CALL] [--amtor]\n"
     "       tncsim --channel DIR --digi CALL\n"
     "A TAPR TNC-2-type TNC on a pseudo-terminal, so the station runs without a radio.\n"
     "  --pty LINK     create a pseudo-terminal; LINK becomes a symbolic link to it\n"
@@ -51,6 +51,9 @@ const char* kUsage =
     "  --loop         play the feed file again and again\n"
     "  --channel DIR  a radio channel shared with the other tncsim using DIR\n"
     "  --digi CALL    also digipeat on the channel as CALL (aliases RELAY and WIDE)\n"
+    "  --amtor        start in AMTOR (teleprinter) mode, as a multimode TNC left in it:\n"
+    "                 converse text is one transmission, logged \"amtor<TAB>text\"\n"
+    "                 when Ctrl-C E ends it; the PACKET command returns to packet\n"
     "  --help         this text\n";
 
 volatile sig_atomic_t gStop = 0;
@@ -64,7 +67,7 @@ void OnSignal(int) {
 
 struct Options {
   std::string pty, feed, log, channel, digi, mycall = "NOCALL";
-  bool loop = false;
+  bool loop = false, amtor = false;
 };
 
 double Now() {
@@ -295,6 +298,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       std::exit(0);
     } else if (a == "--loop") {
       o.loop = true;
+    } else if (a == "--amtor") {
+      o.amtor = true;
     } else if (!((a == "--pty" && value(o.pty)) || (a == "--feed" && value(o.feed)) ||
                  (a == "--log" && value(o.log)) || (a == "--channel" && value(o.channel)) ||
                  (a == "--digi" && value(o.digi)) || (a == "--mycall" && value(o.mycall)))) {
@@ -368,6 +373,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     tnc = std::make_unique<tnc2::Tnc>(opt.mycall);
+    if (opt.amtor) tnc->EnterAmtor();
   }
 
   auto handle = [&](tnc2::Output&& out) {

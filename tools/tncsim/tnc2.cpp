@@ -237,6 +237,7 @@ std::string LogLine(const Event& e) {
   const char* kind = e.kind == Event::Kind::Control   ? "ctl"
                      : e.kind == Event::Kind::Command ? "cmd"
                      : e.kind == Event::Kind::Converse ? "conv"
+                     : e.kind == Event::Kind::Amtor    ? "amtor"
                                                        : "bcn";
   return std::string(kind) + "\t" + EscapeControls(e.text);
 }
@@ -260,6 +261,8 @@ enum class Kind {
   MyAlias,
   Unproto,
   Converse,
+  Amtor,
+  Packet,
   Connect,
   Disconnect,
   Display,
@@ -286,6 +289,7 @@ const std::vector<C>& Table() {
   static const std::vector<C> table = {
       {"8BITCONV", 1, Kind::Switch, "OFF"},
       {"ALFDISP", 2, Kind::Switch, "ON", 0, 0, "AUTOLF"},  // the AEA name of AUTOLF
+      {"AMTOR", 5, Kind::Amtor},
       {"AUTOLF", 2, Kind::Switch, "ON"},
       {"AX25L2V2", 2, Kind::Switch, "ON"},
       {"AXDELAY", 3, Kind::Number, "0", 0, 180},
@@ -350,6 +354,7 @@ const std::vector<C>& Table() {
       {"NUCR", 3, Kind::Switch, "OFF"},
       {"NULF", 4, Kind::Switch, "OFF"},
       {"NULLS", 4, Kind::Number, "0", 0, 30},
+      {"PACKET", 6, Kind::Packet},
       {"PACLEN", 1, Kind::Number, "128", 0, 255},
       {"PACTIME", 4, Kind::Timer, "AFTER 10", 0, 250},
       {"PARITY", 3, Kind::Number, "3", 0, 3},
@@ -434,6 +439,8 @@ void Tnc::Reset() {
   unprotoPath_.clear();
   aliases_.clear();
   converse_ = false;
+  amtor_ = amtorImmediate_ = false;
+  amtorText_.clear();
   lastBeacon_ = lastActivity_ = 0;
   beaconSinceActivity_ = false;
   heardList_.clear();
@@ -484,13 +491,31 @@ Output Tnc::Input(std::string_view bytes, std::time_t now) {
   Output out;
   const char command = static_cast<char>(Number("COMMAND"));
   for (char c : bytes) {
-    if (passNext_) {
+    if (amtorImmediate_) {
+      // The character after Ctrl-C: T and E are AMTOR's transmit and end commands.
+      amtorImmediate_ = false;
+      if (c == 'T' || c == 't' || c == 'E' || c == 'e' || c == 'R' || c == 'r') {
+        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        out.events.push_back({Event::Kind::Control, std::string(1, u)});
+        if (u == 'E' && !amtorText_.empty()) {
+          out.events.push_back({Event::Kind::Amtor, amtorText_});
+          amtorText_.clear();
+        }
+        converse_ = true;
+        continue;
+      }
+    }
+    if (amtor_ && converse_ && c != command) {
+      amtorText_ += c;  // teleprinter text: line ends and all, sent when E ends it
+      if (On("ECHO")) out.toStation += c;
+    } else if (passNext_) {
       passNext_ = false;
       line_ += c;
       if (On("ECHO")) out.toStation += c;
     } else if (c == command) {
       out.events.push_back({Event::Kind::Control, std::string(1, c)});
       line_.clear();
+      amtorImmediate_ = amtor_ && converse_;
       converse_ = false;
       out.toStation += "\r" + held_ + "cmd:";
       held_.clear();
@@ -564,6 +589,12 @@ void Tnc::Execute(std::string_view line, std::time_t now, std::string& reply) {
   switch (c->kind) {
     case Kind::Converse:
       converse_ = true;
+      return;
+    case Kind::Amtor:
+      amtor_ = converse_ = true;
+      return;
+    case Kind::Packet:
+      amtor_ = false;
       return;
     case Kind::Connect:
       if (Trim(args).empty()) reply = "Link state is: DISCONNECTED\r";

@@ -75,15 +75,17 @@ class Digipeater {
 
 // What the station did, for the program's log.
 struct Event {
-  enum class Kind { Control, Command, Converse, Beacon };
+  enum class Kind { Control, Command, Converse, Beacon, Amtor };
   Kind kind;
-  std::string text;  // "^C"; the command line; the transmitted frame in monitored form
+  // "^C"; the command line; the transmitted frame in monitored form; an AMTOR
+  // transmission's whole text
+  std::string text;
 };
 
 // Control characters as ^X (DEL as ^?), everything else as it is.
 std::string EscapeControls(std::string_view text);
 // One log line without its line feed: "ctl\t^C", "cmd\tMYCALL KB1ABC", "conv\tA>B,C:text",
-// "bcn\tA>B:text".
+// "bcn\tA>B:text", "amtor\t^MZOVA DE ...".
 std::string LogLine(const Event& e);
 
 // Everything one call to the TNC produced.
@@ -109,6 +111,9 @@ class Tnc {
   std::optional<std::time_t> NextTimer() const;
 
   bool converse() const { return converse_; }
+  bool amtor() const { return amtor_; }
+  // AMTOR mode, as the AMTOR command sets it (the TNC stays in command mode until CONV).
+  void EnterAmtor() { amtor_ = true; }
   const std::string& mycall() const { return mycall_; }
   const std::string& unprotoDest() const { return unprotoDest_; }
   const std::vector<std::string>& unprotoPath() const { return unprotoPath_; }
@@ -150,6 +155,12 @@ class Tnc {
   bool beaconSinceActivity_ = false;
 
   bool converse_ = false;
+  // AMTOR (the multimode TNC's teleprinter mode, entered with AMTOR, left with PACKET):
+  // converse text is collected with its line ends into one transmission, which Ctrl-C E
+  // ends; Ctrl-C T keys the transmitter. Any other character after Ctrl-C starts a
+  // command line as in packet mode.
+  bool amtor_ = false, amtorImmediate_ = false;
+  std::string amtorText_;
   std::string line_;
   bool passNext_ = false;
   std::string stream_;

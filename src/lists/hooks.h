@@ -1,0 +1,57 @@
+// Selecting one station to act on it: hooking it on the map (Enter on its symbol), stepping
+// through the P-List with "+" and "-", the hooked commands of the POSITS page and of the
+// LATEST-type pages, moving a hooked entry to the cursor (INS), finding a station by callsign
+// or grid square, centring on a station or on the tracked one, and the autotrack that keeps
+// the tracked station on the map (declared with the other position-update steps in
+// lists/update_hooks.h).
+#pragma once
+#include <string>
+
+namespace zova {
+
+struct Station;
+
+// Shows P-List entry i as the selected station: the cursor goes to it, a ring is drawn round
+// it, and its record, latest beacon, path and heard counts fill the bottom lines.
+void HookShow(Station& st, int i);
+// Enter on the map page: hooks (or unhooks) the station under the cursor.
+void HookAtCursor(Station& st);
+// "+" (step +1) and "-" (step -1): the next P-List entry, wrapping round 0..PCnt.
+void HookStep(Station& st, int step);
+// INS: the hooked entry moves to the cursor through the object editor.
+void HookMove(Station& st);
+// Enter on the POSITS page for P-List entry i: the P-List hooked commands.
+void PCmds(Station& st, int i);
+// Enter on the LATEST, HEARD LOG or digipeater page for L-List entry i.
+void LCmds(Station& st, int i);
+// Centres the map on the station at PIdx (only the cursor moves when LastCmd is "G").
+void GotoStation(Station& st);
+// The "G" key: the tracked station, or the own one when none is tracked.
+void GotoTrack(Station& st);
+
+// Result codes of FindStation.
+enum FindResult {
+  kFindNone = 0,      // "STATION ... NOT FOUND!"
+  kFindLatest = 1,    // on the LATEST page (2 the HEARD LOG, 3 the digipeater page)
+  kFindHeard = 2,
+  kFindDigis = 3,
+  kFindPosits = 4,    // on the POSITS page
+  kFindOnMap = 5,     // hooked and centred on the map
+  kFindGrid = 6,      // the map centre is the grid square
+  kFindLatestOnly = 7,  // only an L-List match, shown on the map page's bottom lines
+  kFindCancelled = -1,  // an empty reply
+};
+// Asks "Enter CALLSIGN or [GridSquare" and looks the reply up; the list row (pages.listRow)
+// and the page's first line are set for the page the result names.
+int FindStation(Station& st);
+// OPERATIONS Find: FindStation and then the page, map or note its result asks for.
+void FindCommand(Station& st);
+
+// The list page's selection: moves the selected row up (-1) or down (+1) within the lines
+// shown; returns false when no list page is on view.
+bool ListRowStep(Station& st, int step);
+// Enter on a list page: the hooked commands of the selected row (the first line when none is
+// selected). Returns false when the page on view has no hooked commands.
+bool ListEnter(Station& st);
+
+}  // namespace zova

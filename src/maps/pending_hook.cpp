@@ -1,8 +1,0 @@
-// The hook commands are not built yet: Enter on the map hooks nothing.
-#include "maps/view.h"
-
-namespace zova {
-
-void HookAtCursor(Station&) {}
-
-}  // namespace zova
