@@ -9,6 +9,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "lists/hooks.h"
 #include "lists/pages.h"
 #include "maps/mapmenus.h"
 #include "maps/maps.h"
@@ -84,7 +85,9 @@ void OperationsMenu(Station& st) {
     QueryCommand(st);
   } else if (k == "U") {
     PathCommand(st);
-  } else if (k == "F" || k == "R") {
+  } else if (k == "F") {
+    FindCommand(st);
+  } else if (k == "R") {
     NotYet(st);
   }
 }
@@ -157,10 +160,21 @@ void CommandKey(Station& st, char k) {
       CursorToCentre(st);
       break;
     case keys::kEnter:
+      // Enter hooks on the map, and opens the hooked commands of a list page's row.
       if (OnMap(st)) HookAtCursor(st);
+      else ListEnter(st);
       break;
     case keys::kTab:
       StatusLine(st);
+      break;
+    case '+':
+      HookStep(st, 1);
+      break;
+    case '-':
+      HookStep(st, -1);
+      break;
+    case 'G':
+      GotoTrack(st);
       break;
     case '?':
       Help(st);
@@ -208,11 +222,15 @@ void ExtendedKey(Station& st, int scan) {
   for (const auto& s : kSteps) {
     if (s.scan != scan) continue;
     if (OnMap(st)) CursorStep(st, s.right, s.down);
+    else if (s.right == 0) ListRowStep(st, s.down > 0 ? 1 : -1);
     return;
   }
   switch (scan) {
     case keys::kEnd:
       ViewHome(st);
+      break;
+    case keys::kIns:
+      HookMove(st);
       break;
     case keys::kF9:
       FitAll(st);

@@ -225,6 +225,12 @@ struct ListPages {
   int dxMsgFirst = 0;    // DX message list
   int firstShown = 0, lastShown = -1;  // record indexes on the page on view
   bool fullLines = false;              // LATEST with full-length lines (">")
+  // The selected row of a list page, counted as the hook commands count it: the text row
+  // above the line (the first listed line, on row 6, is row 5); 0 when none is selected.
+  int listRow = 0;
+  std::string listRowOf;               // the page (and its first line) listRow belongs to
+  int StepIdx = 0;                     // P-List entry the "+" and "-" keys reached
+  float HookX = -100, HookY = -100;    // screen point of the last hook ring
 };
 
 // Messages. The MAIL ring (messages passing between other stations) also takes the
@@ -235,6 +241,21 @@ struct MsgState {
   // Incoming lines to this station: sender (9) + ":" + text; how many copies came again.
   std::array<std::string, 23> InMsg;  // 1..InCnt used
   std::array<int, 23> InDupes{};
+  int InCnt = 0;
+  // Outgoing lines: prefix (3) + addressee (9) + ":" + text + "{" + number, with the due
+  // time and current retry interval of each.
+  std::array<std::string, 11> OutMsg;  // 1..OutCnt used
+  std::array<double, 11> MsgNextTx{}, MsgPer{};
+  int OutCnt = 0;
+  int MsgNum = 0;              // the last message number used (1..9)
+  bool pending = false;        // the last message pass found an unacknowledged line
+  int target = -1;             // P-List entry chosen as the next message's addressee, -1 = none
+  // Bulletins: 23 records kept in text order (place 24 is the work record).
+  std::array<Rec80, 25> Bltn;
+  int BltnCnt = 0;
+  bool newBltn = false;        // a bulletin was stored since the bulletin page was last shown
+  int bltnSeps = 0;            // blank separators the bulletin page printed last time
+};
 
 // Symbol drawing: what the pictures take from the map's look.
 struct SymbolState {

@@ -223,6 +223,39 @@ TEST_F(HooksTest, FindOnAListPageOpensThePageHoldingTheEntry) {
   EXPECT_EQ(s.pages.listRow, 19 - 16 + 5);
 }
 
+TEST_F(HooksTest, ListRowsSelectTheEntryAndLListCommandsCreateAndDelete) {
+  auto& s = st();
+  for (const char* call : {"K1ONE", "K2TWO", "K3THREE"}) {
+    AddL(s, Call10(call));
+    s.tbl.LList[s.tbl.LIdx].put(18, std::string(">beacon of ") + call);
+  }
+  s.tbl.Page = "LSL";
+  s.pages.firstShown = 0;
+  s.pages.lastShown = 3;
+  // Down twice from no selection: the first line (entry 0), then entries 1 and 2.
+  ListRowStep(s, 1);
+  ListRowStep(s, 1);
+  ListRowStep(s, 1);
+  // C on an L-List station without a position: a P-List entry is made for it and hooked.
+  Keys({"C"});
+  ASSERT_TRUE(ListEnter(s));
+  const int p = FindP(s, Call10("K2TWO"));
+  ASSERT_GT(p, 0);
+  EXPECT_EQ(s.tbl.HookIdx, p);
+  // D deletes the selected L-List entry.
+  s.tbl.Page = "LSL";
+  s.pages.firstShown = 0;
+  s.pages.lastShown = 3;
+  s.pages.listRowOf = "LSL0";
+  Keys({"D"});
+  ListEnter(s);
+  EXPECT_EQ(FindL(s, Call10("K2TWO")), -1);
+  EXPECT_EQ(s.tbl.LCnt, 2);
+  // Below the last line the selection stays on it.
+  for (int k = 0; k < 6; ++k) ListRowStep(s, 1);
+  EXPECT_EQ(s.pages.listRow, 5 + s.pages.lastShown - s.pages.firstShown);
+}
+
 TEST_F(HooksTest, AutoTrackPutsTheTrackedStationBackAtEightyPercentOfTheThreshold) {
   auto& s = st();
   s.view.Range = 75;  // thresholds: 1 / cos(38.5) degrees of longitude, 0.7 of latitude
