@@ -1,5 +1,6 @@
-// The command-key help page. Short texts stand in three columns of groups; the function
-// and cursor keys, whose texts are long, take the lower part of the page.
+// The help pages. The first lists the command keys: short texts stand in three columns of
+// groups; the function and cursor keys, whose texts are long, take the lower part of the
+// page. The second explains the alternate, control and less used keys and the menus.
 #include "core/help.h"
 
 #include <initializer_list>
@@ -44,7 +45,7 @@ void ShowHelpPage(Station& st) {
                    "V - VIEW Packets"}});
   PrintBlock(st, {2, 27, "OTHER COMMANDS:",
                   {"G - Goto TRACK", "J - Just one symbol", "N - Next WX stn", "Q - Quit",
-                   "U - Unproto via digi", "Y - Yaxis to 3D"}});
+                   "U - Unproto via digi", "Y - Yaxis to 3D", "Z - cycle objects"}});
   PrintBlock(st, {2, 55, "MAJOR MENUS:",
                   {"C - CONTROLS", "F - FILES", "I - INPUT POS/DF", "M - MAP FUNCTIONS",
                    "O - OPERATIONS", "W - WEATHER CMDS", "X - XMT packets"}});
@@ -56,7 +57,8 @@ void ShowHelpPage(Station& st) {
                    "alt-S SETUP and CONFIG save", "alt-T TELEMETRY PAGE"}});
   PrintAt(st, 10, 55, "ON THIS PAGE:", kNoteColour, 0);
   PrintAt(st, 11, 55, "S - SYMBOL chart", kNoteColour, 0);
-  PrintAt(st, 12, 55, "any other key - back", kNoteColour, 0);
+  PrintAt(st, 12, 55, "K - more KEYS, menus", kNoteColour, 0);
+  PrintAt(st, 13, 55, "any other key - back", kNoteColour, 0);
 
   PrintAt(st, 16, 2, "SPECIAL FUNCTIONS:", kHeadColour, 0);
   const std::string_view pairs[][2] = {
@@ -81,13 +83,43 @@ void ShowHelpPage(Station& st) {
   }
 }
 
+void ShowKeysPage(Station& st) {
+  st.tbl.Page = "HELP";
+  st.scr().Cls();
+  PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  MORE KEYS AND THE MENUS", kNoteColour, 0);
+  PrintBlock(st, {2, 2, "ALTERNATE KEYS:",
+                  {"alt-A  ALL DX call areas (DX mode)",
+                   "alt-B  Alter BEACON text",
+                   "alt-E  Erase ALL bulletins (on the BULLETINS page)",
+                   "alt-F  Filter DX spots: HF, VHF or ALL freqs",
+                   "alt-S  SETUP menus and CONFIG save",
+                   "alt-T  TELEMETRY page",
+                   "ctrl-N NETCON on/off: YOU control ALL posits! Use with care."}});
+  PrintBlock(st, {10, 2, "LESS USED KEYS:",
+                  {">      LATEST page with full-length lines",
+                   "#      MAP of only the stations #Marked on the P-List",
+                   "*      MAP of all, but calls only on the #Marked ones",
+                   "Z      cycle objects: send one own object at a time, on a period",
+                   "INS    move the hooked station or object to the cursor",
+                   "F3/F4  fewer/more map borders (after MAP FUNCTIONS Brdrs)",
+                   "F7     25 or 43 line screen    2,4,6,8  move cursor as the arrows"}});
+  PrintBlock(st, {18, 2, "MAJOR MENUS (one key answers, ENTER or ESC leaves):",
+                  {"C  CONTROLS: Bands> DR Filters> K/m Log Xmt Uplnks cW",
+                   "   Filters>: Direct Fade-to-gray GdSq HFgate Junk PosFltr Other/BCNS",
+                   "J  SHOW JUST: Latest Mobiles WX or Symbol     (SpaceBar: all again)",
+                   "W  WX cmds: Alarms EnterWX GetNWSsites LoadWXfile Query ShowNWSsites",
+                   "The STATUS LINES show every switch: CAPITALS when on, small when off."}});
+}
+
 void HelpPage(Station& st) {
   const std::string page = st.tbl.Page;
   ShowHelpPage(st);
-  std::string k = WaitKey(st);
-  if (basic::UCase(k) == "S") {
-    SymChart(st);
-    WaitKey(st);
+  // S shows the symbol chart and K the second page, from either page; any other key ends.
+  for (;;) {
+    const std::string k = basic::UCase(WaitKey(st));
+    if (k == "S") SymChart(st);
+    else if (k == "K") ShowKeysPage(st);
+    else break;
   }
   st.tbl.Page = page;
 }

@@ -5,6 +5,7 @@
 #include "core/keydispatch.h"
 
 #include "core/basic.h"
+#include "core/commands.h"
 #include "core/help.h"
 #include "core/screen.h"
 #include "core/station.h"
@@ -106,7 +107,36 @@ void CommandKey(Station& st, char k) {
       OperationsMenu(st);
       break;
     case 'U':
-      PathCommand(st);
+      // The short path help first, then the path entry, then the page again.
+      if (ShowPathHelp(st)) {
+        PathCommand(st);
+        RedrawPage(st);
+      } else {
+        PathCommand(st);
+      }
+      break;
+    case 'C':
+      ControlsMenu(st);
+      break;
+    case 'J':
+      ShowJustMenu(st);
+      break;
+    case 'W':
+      WxMenu(st);
+      break;
+    case 'N':
+      NotYet(st);
+      break;
+    case 'Z':
+      CycleToggle(st);
+      break;
+    case '#':
+    case '*':
+      PageCommand(st, k);
+      MarkedMap(st, k == '*');
+      break;
+    case 14:  // Ctrl-N
+      NetconToggle(st);
       break;
     case 'L':
       PageCommand(st, 'L');
@@ -137,6 +167,8 @@ void CommandKey(Station& st, char k) {
       ShowView(st, true);
       break;
     case ' ':
+      PageCommand(st, ' ');
+      NormalMapDisplay(st);
       BordersOff(st);
       ViewRedraw(st);
       StatusLine(st);
@@ -237,6 +269,14 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF1:
       Help(st);
+      break;
+    case keys::kF7:
+      RowsToggle(st);
+      break;
+    case 30:  // Alt-A
+    case 33:  // Alt-F
+    case 20:  // Alt-T
+      NotYet(st);
       break;
     case 48:  // Alt-B (the scan code of B)
       BeaconTextEntry(st);

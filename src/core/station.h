@@ -177,6 +177,7 @@ struct CoreState {
   int LastErr = 0, ErrCount = 0;
   std::string FileName;
   std::string LastKey, LastCmd = "L", PendKey;
+  std::string windowTitle;  // what the window's title bar was last given
   std::string rxLine;       // the received-line buffer (A$ of the error dump)
   std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick

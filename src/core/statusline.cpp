@@ -1,9 +1,11 @@
-// Status lines.
+// The status message field's neighbours: the two status lines with every operating switch,
+// the 25/43-row switch and the window title.
 #include "core/statusline.h"
 
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "maps/maps.h"
 
 namespace zova {
 
@@ -14,9 +16,10 @@ std::string Pad(std::string s, size_t n) {
   return s;
 }
 
-// Draws a colour-12 line under a text row.
+// Draws a colour-12 line under a text row: on the row's own last pixel line, so that
+// printing the row below does not wipe it out.
 void Underline(Station& st, int row) {
-  int y = row * st.scr().CellHeight();
+  int y = row * st.scr().CellHeight() - 1;
   if (y >= st.scr().Height()) y = st.scr().Height() - 1;
   st.scr().Line(0, y, 639, y, 12);
 }
@@ -28,23 +31,24 @@ std::string StatusLineText(const Station& st) {
   const auto& m = st.mode;
   std::string s;
   if (c.dfsp) s += " DFS ";
-  // The second-port device: the last that applies, capitals while polled.
+  // The second-port device: the last that applies. It is in capitals while it is being
+  // polled; only a GPS has its polling switched off and on (the other devices are read
+  // whenever the OFF toggle is clear, which shows instead).
   std::string dev = c.wxStation ? "| wx  " : "| TNC ";
-  if (c.mouse) dev = "| t/m ";
+  bool gps = false;
+  if (c.mouse) dev = "| T/M ";
   if (c.dfUnit) dev = "| df  ";
-  if (c.spm) dev = "| spm ";
-  if (c.hsp) dev = "| hsp ";
-  if (c.gpsPort2) dev = "| gps ";
-  if (c.streetLog) dev = "|strts";
-  if (c.arnav) dev = "|arnav";
-  if (c.otherDevice) dev = "|dlrme";
-  bool polling = c.wxStation || c.mouse || c.dfUnit || c.spm || c.hsp || c.gpsPort2 ||
-                 c.streetLog || c.arnav || c.otherDevice;
-  if (polling && dev != "| TNC ") dev = basic::UCase(dev);
+  if (c.spm) dev = "| spm ", gps = true;
+  if (c.hsp) dev = "| hsp ", gps = true;
+  if (c.gpsPort2) dev = "| gps ", gps = true;
+  if (c.streetLog) dev = "|strts", gps = false;
+  if (c.arnav) dev = "|arnav", gps = false;
+  if (c.otherDevice) dev = "|dlrme", gps = false;
+  if (!gps || m.gpsPolling) dev = basic::UCase(dev);
   if (c.port2Off) dev = "| OFF ";
   s += dev;
   s += c.screenSaver ? "| SCRNSVR " : "| ScrnSvr ";
-  s += "|" + basic::NumText(static_cast<float>(c.morseWpm));
+  s += "|" + basic::PrintNum(static_cast<float>(c.morseWpm));
   s += m.hfGate ? "|GFL" : "|gfl";
   s += m.directFilter ? "|DIRECT" : (m.junk ? "| JUNK " : "| junk ");
   std::string per = basic::Str(static_cast<float>(c.devPeriod)) + "/" +
@@ -52,7 +56,9 @@ std::string StatusLineText(const Station& st) {
   s += "|" + basic::Right(per, 7);
   s += c.dgps ? "|DGPS" : "|dgps";
   s += "|MYA " + Pad(c.DigiAlias.substr(0, 11), 11);
-  s += "| " + basic::Mid(c.mapList + "   ", 9, 4);
+  // The extension with its dot (".USA"): the field counts from the name's leading "\",
+  // which the setting is kept without.
+  s += "| " + basic::Mid(c.mapList + "   ", 8, 4);
   s += c.beepsOff ? "| beeps " : "| BEEPS ";
   return s;
 }
@@ -80,7 +86,16 @@ std::string StatusLine2Text(const Station& st) {
   return s;
 }
 
+void WindowTitle(Station& st) {
+  std::string title = std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall);
+  if (title == st.core.windowTitle) return;
+  st.core.windowTitle = title;
+  st.plat.display().SetTitle(title);
+}
+
 void StatusLine(Station& st) {
+  // The callsign may have changed in the set-up since the title was last set.
+  WindowTitle(st);
   int row = st.core.ScrRows - 2;
   ClearRow(st, row);
   PrintAt(st, row, 1, StatusLineText(st).substr(0, 80));
@@ -88,10 +103,32 @@ void StatusLine(Station& st) {
 }
 
 void StatusLine2(Station& st) {
+  // Nothing can be sent without a TNC port.
+  if (!st.cfg.tncPortOn || st.cfg.tncPort == "NONE") st.tx.XmitOn = false;
   int row = st.core.ScrRows - 1;
   ClearRow(st, row);
   PrintAt(st, row, 1, StatusLine2Text(st).substr(0, 80));
   Underline(st, row);
+}
+
+void RowsToggle(Station& st) {
+  auto& c = st.core;
+  auto& scr = st.scr();
+  // Back to the graphics mode of the display kind, with the new text layout over it.
+  if (c.Display == "VGA") {
+    scr.SetMode(platform::ScreenMode::Ega350);
+    scr.SetPalette(6, 6);
+  } else {
+    scr.SetMode(c.MonoCga ? platform::ScreenMode::Mono200 : platform::ScreenMode::Ega200);
+  }
+  const bool tall = c.ScrRows != 43 && c.Rows43Ok == 43 && scr.Height() >= 350;
+  c.ScrRows = tall ? 43 : 25;
+  scr.SetTextRows(c.ScrRows);
+  SetViewGeometry(st);
+  PrintAt(st, c.ScrRows, 1,
+          tall ? "HIGH RESOLUTION 43 LINE MODE.  Hit any ZOVA command to continue..."
+               : "LOW res 25 line mode.  Hit any ZOVA command to continue...",
+          14, 0);
 }
 
 }  // namespace zova

@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "maps/maps.h"
+#include "symbols/units.h"
 
 namespace zova {
 
@@ -28,6 +29,8 @@ constexpr int kRowFg = 15;
 constexpr std::string_view kHookHint = " Hook with cursr & Enter ";
 constexpr std::string_view kLatestRule =
     "--------  ------ ---------------------------------------------------------------";
+constexpr std::string_view kPositsRule =
+    "--------- ------ ------- ------------------$--- --- ----------------------------";
 constexpr std::string_view kLongRule =
     "--------- ----------------------------------------------------------------------";
 
@@ -171,8 +174,7 @@ void ShowPosits(Station& st) {
            kPositsColour);
   if (st.mode.GridMode) TitleBox(st, 2, "  POSIT VIA GRIDSQUARE  (", kGridColour);
   PrintAt(st, 2, 54, kHookHint, 15, 0);
-  Heading(st, "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments ",
-          "--------- ------ ------- ------------------$--- --- ----------------------------");
+  Heading(st, "UNIT      RECVED ENTERED   LAT      LONG    CSE SPD Comments ", kPositsRule);
   const int count = std::min(t.PCnt, kListSize - 1);
   PageSpan span = ClampPage(st.pages.positsFirst, count);
   PageMark(st, span.first, count);
@@ -187,6 +189,44 @@ void ShowPosits(Station& st) {
   PrintAt(st, rows - 1, 1, " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set",
           11, 0);
   Rows43Line(st, kPositsColour);
+}
+
+std::string JustTitle(std::string_view filter) {
+  if (filter == "DoL") return "ONLY LATEST  (within 2 hrs)";
+  if (filter == "DoM") return "    ONLY Mobile Symbols    ";
+  if (filter == "DoW") return "    ONLY WEATHER Symbols   ";
+  // One chosen symbol, shown in the gap of the heading.
+  std::string t = "Displaying Just     Symbols";
+  if (!filter.empty()) t[17] = filter[0];
+  return t;
+}
+
+void ShowPositsJust(Station& st) {
+  Tables& t = st.tbl;
+  const std::string filter = st.unit.filter;
+  ShowPosits(st);
+  st.tbl.Page = "POSITS-J";
+  // The list part of the POSITS page gives way to the restricted list.
+  const int bottom = ListBottom(st);
+  for (int r = kListTopRow; r <= bottom; ++r) ClearRow(st, r);
+  PrintAt(st, 5, 1, kPositsRule, kHeadingFg, 0);  // without the page count
+  PrintAt(st, 3, 27, JustTitle(filter), 14, 0);
+  if (filter == "DoL") {
+    PrintAt(st, kListTopRow, 1, "Feature not yet implemented", 14, 0);
+    NoteShown(st, 0, -1);
+    return;
+  }
+  int row = kListTopRow;
+  const int count = std::min(t.PCnt, kListSize - 1);
+  int first = -1, last = -1;
+  for (int i = 0; i <= count && row <= bottom; ++i) {
+    if (!FilterMatch(filter, t.PList[i].col(44))) continue;
+    PrintAt(st, row++, 1, PositsRowText(st, i), PositsFg(st, i), 0);
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (row <= bottom) PrintAt(st, row, 1, " Just the selected station or object types are shown...", 11, 0);
+  NoteShown(st, first < 0 ? 0 : first, last);
 }
 
 std::string HeardRowText(const Station& st, int i) {

@@ -31,6 +31,12 @@ void ShowLatest(Station& st, bool fullLines);
 // POSITS ("POSITS"): the P-List with the marker column, the track-memory fill and the
 // legend in place of the status lines.
 void ShowPosits(Station& st);
+// POSITS restricted by the SHOW JUST filter ("POSITS-J"): after the POSITS title and
+// heading, the entries whose symbol the display filter passes, one a row, then a closing
+// note. The "DoL" filter has no list form: the page says so instead.
+void ShowPositsJust(Station& st);
+// The heading of a "Just" display for a filter ("DoL", "DoM", "DoW" or one symbol code).
+std::string JustTitle(std::string_view filter);
 // HEARD LOG ("LSH"): packets per hour of each L-List station, newest hour first.
 void ShowHeardLog(Station& st);
 // ALL BEACONS ("ALL"), or the DX spots in DX mode. With a station hooked, only that

@@ -1,0 +1,198 @@
+// The CONTROLS, FILTERS, CW COMMANDS, SHOW JUST and WX cmds menus, the object cycle and
+// NETCON switches, the marked-only maps and the path help. Each menu is one prompt line
+// answered by one key; a key the menu does not list (Enter and Escape among them) leaves
+// everything as it was.
+#include "core/commands.h"
+
+#include <fstream>
+
+#include "core/basic.h"
+#include "core/screen.h"
+#include "core/station.h"
+#include "core/statusline.h"
+#include "lists/pages.h"
+#include "maps/mapmenus.h"
+#include "maps/view.h"
+#include "symbols/menus.h"
+#include "transmit/scheduler.h"
+#include "transmit/send.h"
+
+namespace zova {
+
+namespace {
+
+// An entry whose part of the station is not built yet.
+void NotYet(Station& st) {
+  const int row = PromptRow(st);
+  ClearRow(st, row);
+  PrintAt(st, row, 1, " That command is not available yet.");
+}
+
+// A one-line note on the prompt line.
+void Note(Station& st, const std::string& text, int colour = 14) {
+  const int row = PromptRow(st);
+  ClearRow(st, row);
+  PrintAt(st, row, 1, text, colour, 0);
+}
+
+void StatusLines(Station& st) {
+  StatusLine(st);
+  StatusLine2(st);
+}
+
+void MapAgain(Station& st) {
+  ViewRedraw(st);
+  StatusLines(st);
+}
+
+}  // namespace
+
+void ControlsMenu(Station& st) {
+  const std::string k = Menu(st, "CONTROLS:  Bands>,  DR,  Filters>,  K/m,  Log,  Xmt,  Uplnks,  cW");
+  auto& m = st.mode;
+  if (k == "B") BandMenu(st);
+  else if (k == "D") m.deadReckoning = !m.deadReckoning;
+  else if (k == "F") FiltersMenu(st);
+  else if (k == "K") st.view.Metric = !st.view.Metric;
+  else if (k == "L") m.logging = !m.logging;
+  else if (k == "X") st.tx.XmitOn = !st.tx.XmitOn;
+  else if (k == "U") m.uplinks = !m.uplinks;
+  else if (k == "W") CwMenu(st);
+  StatusLines(st);
+}
+
+void FiltersMenu(Station& st) {
+  const std::string k =
+      Menu(st, "FILTERS:  Direct, Fade-to-gray, GdSq, HFgate, Junk, PosFltr, Other/BCNS");
+  auto& m = st.mode;
+  if (k == "D") {
+    m.directFilter = !m.directFilter;
+  } else if (k == "F") {
+    m.fade = !m.fade;
+    // Fading comes back by itself a while after it was switched off.
+    if (!m.fade) st.tx.fadeOffAt = st.Timer();
+  } else if (k == "G") {
+    m.GridRx = !m.GridRx;
+  } else if (k == "H") {
+    m.hfGate = !m.hfGate;
+  } else if (k == "J") {
+    m.junk = !m.junk;
+    if (m.junk) Note(st, "The JUNK filter will slow packet processing.  May be a problem on slow PC's...");
+  } else if (k == "P") {
+    m.fineFilter = !m.fineFilter;
+  } else if (k == "O") {
+    st.cfg.otherBcns = !st.cfg.otherBcns;
+    m.DxMode = false;
+  }
+}
+
+void CwMenu(Station& st) {
+  const std::string k = Menu(st, "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test");
+  if (k == "E") {
+    st.mode.morseOn = true;
+  } else if (k == "D") {
+    st.mode.morseOn = false;
+  } else if (k == "F") {
+    // The frequency announcement belongs to the DX-cluster spots.
+    if (st.mode.DxMode) st.cfg.morseFreq = !st.cfg.morseFreq;
+  } else if (k == "T") {
+    MorseTest(st);
+  } else if (k == "S") {
+    const std::string reply = basic::LTrim(Prompt(st, "Speed in WPM ", 3));
+    const int wpm = static_cast<int>(basic::Val(reply));
+    if (!reply.empty() && wpm > 0) st.cfg.morseWpm = wpm;
+  }
+}
+
+void ShowJustMenu(Station& st) {
+  const std::string k = Menu(st, "SHOW JUST:  Latest, Mobiles, WX or Symbol");
+  std::string filter;
+  if (k == "L") {
+    filter = "DoL";
+    st.mode.fade = true;  // "latest" is what has not faded to grey
+  } else if (k == "M") {
+    filter = "DoM";
+  } else if (k == "W") {
+    filter = "DoW";
+  } else if (k == "S") {
+    filter = SymbolMenu(st);
+  }
+  if (filter.empty()) return;
+  auto& u = st.unit;
+  u.restricted = true;
+  u.filter = filter;
+  u.starMap = false;
+  if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
+    ShowPositsJust(st);
+  } else {
+    MapAgain(st);
+    PrintAt(st, 2, 27, JustTitle(filter), 14, 0);
+  }
+}
+
+void CycleToggle(Station& st) {
+  auto& m = st.mode;
+  if (m.CycleOn) {
+    m.CycleOn = false;
+    StatusBox(st, "", 0);
+    return;
+  }
+  const std::string reply = basic::LTrim(Prompt(st, "Enter cycle period ", 6));
+  const double period = basic::Val(reply);
+  if (!reply.empty() && period > 0) st.tx.CyclePer = period;
+  m.CycleOn = true;
+  st.tx.cycleAt = st.Timer();
+  StatusBox(st, " Cycling OBJECTS", 13);
+}
+
+void WxMenu(Station& st) {
+  const std::string k =
+      Menu(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
+  if (k == "A" || k == "E" || k == "G" || k == "L") {
+    NotYet(st);
+  } else if (k == "Q") {
+    SendPacket(st, "?WX?", st.tx.UnPath);
+  } else if (k == "S") {
+    Note(st, "Not yet implemented..");
+  }
+}
+
+void NetconToggle(Station& st) {
+  st.mode.netcon = !st.mode.netcon;
+  if (st.mode.netcon)
+    Note(st, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***", 12);
+  else
+    ClearRow(st, PromptRow(st));
+}
+
+void MarkedMap(Station& st, bool star) {
+  auto& u = st.unit;
+  u.restricted = true;
+  u.filter.clear();
+  u.starMap = star;
+  BordersOff(st);
+  MapAgain(st);
+}
+
+void NormalMapDisplay(Station& st) {
+  auto& u = st.unit;
+  u.restricted = false;
+  u.filter.clear();
+  u.starMap = false;
+}
+
+bool ShowPathHelp(Station& st) {
+  std::ifstream in;
+  if (st.plat.dir().OpenRead("SYSTEM\\UNPROTO.sys", in) != 0) return false;
+  st.scr().Cls();
+  // Row 1 keeps the status message, the rows under the text the status lines and prompt.
+  const int last = st.core.ScrRows - 3;
+  int row = 2;
+  for (std::string line; row <= last && std::getline(in, line); ++row) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    PrintAt(st, row, 1, basic::Left(line, 80), 15, 0);
+  }
+  return true;
+}
+
+}  // namespace zova

@@ -1,0 +1,42 @@
+// The operator's own menus of the key dispatcher: CONTROLS with its FILTERS and CW COMMANDS
+// sub-menus, SHOW JUST, the object cycle switch, the WX cmds menu, NETCON, the marked-only
+// maps ("#" and "*") and the path help shown before the path command.
+#pragma once
+#include <string>
+
+namespace zova {
+
+struct Station;
+
+// CONTROLS:  Bands>, DR, Filters>, K/m, Log, Xmt, Uplnks, cW. Every entry ends with both
+// status lines redrawn; Enter or Escape changes nothing.
+void ControlsMenu(Station& st);
+// FILTERS:  Direct, Fade-to-gray, GdSq, HFgate, Junk, PosFltr, Other/BCNS.
+void FiltersMenu(Station& st);
+// CW COMMANDS:  Enable, Disable, FREQ(dx), Setspeed, Test.
+void CwMenu(Station& st);
+
+// SHOW JUST:  Latest, Mobiles, WX or Symbol. Restricts the map (or, from the POSITS page,
+// the list) to the chosen class and redraws it.
+void ShowJustMenu(Station& st);
+
+// The object cycle: off when on (and its status message cleared); otherwise on, after
+// asking for the period in seconds.
+void CycleToggle(Station& st);
+
+// WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites.
+void WxMenu(Station& st);
+
+// Ctrl-N: NETCON on or off; on shows the caution line.
+void NetconToggle(Station& st);
+
+// The map with only the marked entries ("#"), or with every entry drawn but only the
+// marked ones labelled ("*"); the space bar's normal map clears the restriction.
+void MarkedMap(Station& st, bool star);
+void NormalMapDisplay(Station& st);
+
+// The short path help ("SYSTEM\UNPROTO.sys") that the U key shows above the path prompt.
+// Returns false (and shows nothing) when the file is missing.
+bool ShowPathHelp(Station& st);
+
+}  // namespace zova
