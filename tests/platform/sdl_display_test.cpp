@@ -253,7 +253,12 @@ TEST_F(SdlDisplayTest, OpensAWindowWithAnEventDescriptor) {
     int ready = display_->EventFd();
     pollfd p{ready, POLLIN, 0};
     EXPECT_EQ(poll(&p, 1, 0), 1);
-    Pump();
+    // Once the queue is drained it is the X connection again (the server may still send a
+    // late window event or two, which are drained in turn).
+    for (int k = 0; k < 50 && display_->EventFd() != fd; ++k) {
+      Pump();
+      if (display_->EventFd() != fd) SDL_Delay(10);
+    }
     EXPECT_EQ(display_->EventFd(), fd);
   }
 }
