@@ -11,6 +11,7 @@ packages=(
   xvfb xauth                 # window tests without a real display
   clang libclang-rt-14-dev   # fuzz targets (libFuzzer) and sanitizer runtimes
   procps                     # ps/top for the idle-CPU test
+  gpsd gpsd-clients          # a GPS through gpsd, and gpsfake for its end-to-end test
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

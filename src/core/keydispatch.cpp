@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "gps/nmea.h"
 #include "lists/hooks.h"
 #include "lists/pages.h"
 #include "maps/mapmenus.h"
@@ -289,6 +290,12 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF4:
       MapBrdrs(st, 2.0f);
+      break;
+    case keys::kF6:
+      QrtToggle(st);
+      break;
+    case keys::kF8:
+      InstantFix(st);
       break;
     default:
       break;

@@ -12,6 +12,8 @@
 #include "core/statusline.h"
 #include "core/timing.h"
 #include "files/config.h"
+#include "gps/nmea.h"
+#include "gps/streetlog.h"
 #include "lists/maintenance.h"
 #include "maps/maps.h"
 #include "platform/error.h"
@@ -177,6 +179,7 @@ bool MainLoopPass(Station& st) {
     Tick(st);
     busy = true;
   }
+  NmeaHeldStep(st);
   if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
     RxLoop(st);
     busy = true;
@@ -193,6 +196,7 @@ bool MainLoopPass(Station& st) {
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
     HspStep(st);
   }
+  StreetLogStep(st);
   return busy;
 }
 

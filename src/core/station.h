@@ -275,6 +275,22 @@ struct UnitDisplay {
   float UnitX = 0, UnitY = 0, VecX = 0, VecY = 0;  // last unit point and its course line's end
 };
 
+// GPS and navigation input: the fix being put together from NMEA sentences (the held
+// record itself is the core's heldNmea*), the GPS options and the pseudo-differential
+// correction.
+struct GpsState {
+  Rec80 PrevGga;            // a held record displaced by a newer one before it was applied
+  int PrevGgaIdx = -1;      // its P-List entry, -1 = none
+  bool FixSeen = false;     // a GGA or GLL was taken in this cycle
+  bool FixDone = false;     // a VTG or RMC completed the fix
+  bool VtgDone = false;     // a VTG just completed the held record
+  bool GgaOnly = false;     // every GGA is taken and shown; GLL, RMC and VTG are ignored
+  bool TimeLock = false;    // set the clock's minutes and seconds from the next fix
+  bool PdcMode = false;     // pseudo-differential correction
+  float PdcErrLat = 0, PdcErrLon = 0;  // the smoothed correction in degrees
+  std::string logName;      // the open NMEA log file
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -295,6 +311,7 @@ struct Station {
   ListPages pages;
   SymbolState sym;
   UnitDisplay unit;
+  GpsState gps;
   MsgState msg;
   basic::Random rnd;
 };

@@ -7,9 +7,6 @@ namespace zova {
 void RemoteWx(Station&, const std::string&, int) {}
 int WxAlarmTest(Station&, const Rec80&) { return 0; }
 void OwnWxDisplay(Station&) {}
-PosResult NmeaSentence(Station&, const std::string&, const std::string&) { return {}; }
-void NmeaFieldBeacon(Station&, std::string&, int) {}
-std::string ArnavRead(Station&, std::string&) { return {}; }
 bool DxShow(Station&, const std::string&) { return false; }
 void DxSpot(Station&, const std::string&, int) {}
 void ShowTelemetry(Station&, int) {}

@@ -9,6 +9,5 @@ namespace zova {
 
 void EraseUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 2); }
 void DrawUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 1); }
-void StreetLog(Station&) {}
 
 }  // namespace zova

@@ -4,7 +4,10 @@
 #include "platform/serial.h"
 
 #include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,6 +28,10 @@ constexpr int kMcrRts = 0x02;
 constexpr int kMsrDsr = 0x20;
 constexpr int kWriteTimeoutMs = 2000;   // a device that takes no output for this long failed
 constexpr double kReopenInterval = 1.0;  // seconds between reopen attempts of a lost device
+constexpr const char* kGpsdScheme = "gpsd://";
+constexpr const char* kGpsdDefaultPort = "2947";
+// Asks gpsd for the raw NMEA sentences of its receivers.
+constexpr const char* kGpsdWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
 
 speed_t SpeedFor(int baud) {
   switch (baud) {
@@ -62,6 +69,8 @@ class TermiosPort : public ComPort {
     path_ = path;
     baud_ = baud;
     capacity_ = bufferBytes > 0 ? bufferBytes : 2048;
+    gpsd_ = path.rfind(kGpsdScheme, 0) == 0;
+    if (gpsd_) return OpenGpsd();
     int err = OpenDevice();
     if (err != 0) return err;
     wanted_ = true;
@@ -106,6 +115,8 @@ class TermiosPort : public ComPort {
   }
 
   void Write(std::string_view text) override {
+    // gpsd takes no device output through its NMEA stream.
+    if (gpsd_) return;
     if (fd_ < 0) {
       TryReopen();
       // A port that is not there takes nothing; its loss has already been reported.
@@ -180,7 +191,7 @@ class TermiosPort : public ComPort {
   }
 
   void ApplyModemControl() {
-    if (fd_ < 0) return;
+    if (fd_ < 0 || gpsd_) return;
     int set = 0, clear = 0;
     ((mcr_ & kMcrDtr) ? set : clear) |= TIOCM_DTR;
     ((mcr_ & kMcrRts) ? set : clear) |= TIOCM_RTS;
@@ -189,8 +200,121 @@ class TermiosPort : public ComPort {
     if (clear) (void)ioctl(fd_, TIOCMBIC, &clear);
   }
 
+  // gpsd address "gpsd://host[:port]": resolved once here, connected now and after every
+  // loss. A gpsd that is not (yet) there leaves the port lost, to be connected later.
+  int OpenGpsd() {
+    std::string rest = path_.substr(std::string(kGpsdScheme).size());
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    std::string host = rest, port = kGpsdDefaultPort;
+    size_t colon = rest.rfind(':');
+    if (!rest.empty() && rest[0] == '[') {  // [v6 address]:port
+      size_t close = rest.find(']');
+      if (close == std::string::npos) return kErrFileNotFound;
+      host = rest.substr(1, close - 1);
+      if (close + 1 < rest.size() && rest[close + 1] == ':') port = rest.substr(close + 2);
+    } else if (colon != std::string::npos) {
+      host = rest.substr(0, colon);
+      port = rest.substr(colon + 1);
+    }
+    if (host.empty()) host = "127.0.0.1";
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return kErrFileNotFound;
+    std::memcpy(&addr_, found->ai_addr, found->ai_addrlen);
+    addrLen_ = found->ai_addrlen;
+    family_ = found->ai_family;
+    freeaddrinfo(found);
+    wanted_ = true;
+    lost_ = false;
+    if (ConnectGpsd() != 0) {
+      lost_ = true;
+      lastAttempt_ = MonotonicSeconds();
+    }
+    return 0;
+  }
+
+  // Starts a non-blocking connection; the request for NMEA goes out once it stands.
+  int ConnectGpsd() {
+    int fd = ::socket(family_, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return kErrDeviceIo;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr_), addrLen_) != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      return kErrDeviceIo;
+    }
+    fd_ = fd;
+    connecting_ = true;
+    lineStart_ = true;
+    skipping_ = false;
+    return 0;
+  }
+
+  // True once the connection stands (and the NMEA request has been sent).
+  bool GpsdReady() {
+    if (!connecting_) return true;
+    pollfd p{fd_, POLLOUT, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    int soError = 0;
+    socklen_t len = sizeof soError;
+    if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0) {
+      // Not reachable yet: no news for the program, another attempt later.
+      CloseFd();
+      lost_ = true;
+      lastAttempt_ = MonotonicSeconds();
+      return false;
+    }
+    connecting_ = false;
+    std::string_view watch = kGpsdWatch;
+    if (::send(fd_, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
+      Lose("gpsd took no request");
+    return true;
+  }
+
+  // gpsd's own reports are JSON lines ("{...}"); only the NMEA sentences between them are
+  // what the receiver said.
+  void KeepNmea(const char* data, size_t n, size_t& room) {
+    for (size_t k = 0; k < n; ++k) {
+      char ch = data[k];
+      if (lineStart_ && ch == '{') skipping_ = true;
+      if (skipping_) {
+        if (ch == '\n') {
+          skipping_ = false;
+          lineStart_ = true;
+        }
+        continue;
+      }
+      lineStart_ = ch == '\n';
+      if (room == 0) {
+        overflow_ = true;
+        continue;
+      }
+      rx_.push_back(ch);
+      --room;
+    }
+  }
+
+  void TakeInGpsd() {
+    if (!GpsdReady() || fd_ < 0) return;
+    char chunk[4096];
+    for (;;) {
+      ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
+        KeepNmea(chunk, static_cast<size_t>(n), room);
+        continue;
+      }
+      if (n == 0) Lose("gpsd closed the connection");
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      Lose("gpsd connection failed");
+    }
+  }
+
   // Reads everything the device has into the buffer; bytes beyond its capacity are lost.
   void TakeIn() {
+    if (gpsd_) return TakeInGpsd();
     char chunk[4096];
     for (;;) {
       ssize_t n = ::read(fd_, chunk, sizeof chunk);
@@ -227,6 +351,10 @@ class TermiosPort : public ComPort {
     double now = MonotonicSeconds();
     if (now - lastAttempt_ < kReopenInterval) return;
     lastAttempt_ = now;
+    if (gpsd_) {
+      if (ConnectGpsd() == 0) lost_ = false;
+      return;
+    }
     if (OpenDevice() == 0) {
       lost_ = false;
       ApplyModemControl();
@@ -241,6 +369,13 @@ class TermiosPort : public ComPort {
   bool lost_ = false;     // the device vanished; reopen attempts pending
   bool overflow_ = false;
   double lastAttempt_ = 0;
+  // A gpsd connection in place of a device.
+  bool gpsd_ = false;
+  bool connecting_ = false;
+  bool lineStart_ = true, skipping_ = false;
+  sockaddr_storage addr_{};
+  socklen_t addrLen_ = 0;
+  int family_ = AF_INET;
   std::deque<char> rx_;
   int mcr_ = 0;
 };

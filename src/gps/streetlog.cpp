@@ -1,0 +1,66 @@
+// The street position file.
+#include "gps/streetlog.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/basic.h"
+#include "core/screen.h"
+#include "core/station.h"
+#include "decode/position.h"
+#include "lists/update_hooks.h"
+
+namespace zova {
+
+namespace {
+
+constexpr int kNewest = 50;  // stations written, newest last
+constexpr size_t kZone = 14;
+
+// A number as PRINT writes it, followed by the move to the next print zone.
+void Zoned(std::string& out, float v) {
+  out += basic::PrintNum(v);
+  if (out.size() % kZone) out.append(kZone - out.size() % kZone, ' ');
+}
+
+}  // namespace
+
+std::string StreetLine(float lat, float lonWest, char symbol, const std::string& name9) {
+  std::string out;
+  Zoned(out, lat);
+  Zoned(out, -lonWest);
+  return out + " Type" + std::string(1, symbol) + " " + basic::Left(name9, 9);
+}
+
+void StreetLog(Station& st) {
+  PrintAt(st, 1, 18, " *** outputing STREETS.GPS *** ");
+  auto& t = st.tbl;
+  auto& dir = st.plat.dir();
+  {
+    std::ofstream out;
+    if (dir.OpenWrite("temp.pos", out) != 0) return;
+    int first = t.PCnt > kNewest - 1 ? t.PCnt - (kNewest - 1) : 0;
+    for (int i = first; i <= t.PCnt && i < kListSize; ++i) {
+      RecPosition pos = RecLatLon(t.PList[i]);
+      if (pos.lat == 0 || pos.lon == 0) continue;
+      out << StreetLine(pos.lat, pos.lon, t.PList[i].col(44), std::string(t.PList[i].cols(1, 9))) << "\r\n";
+    }
+  }
+  auto from = dir.Resolve("temp.pos");
+  auto to = dir.Resolve("STREETS.GPS", true);
+  if (from.error || to.error) return;
+  std::error_code ec;
+  std::filesystem::copy_file(from.path, to.path, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+void StreetLogStep(Station& st) {
+  if (!st.cfg.streetLog) return;
+  double now = st.Timer();
+  if (std::fabs(now - st.core.lastStreet) <= st.cfg.devPeriod) return;
+  StreetLog(st);
+  st.core.lastStreet = now;
+}
+
+}  // namespace zova
