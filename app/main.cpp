@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     plat.SetScript(std::move(script));
   }
 
+  platform::CatchEndSignals();
   auto st = std::make_unique<Station>(plat);
   try {
     bool started = false;

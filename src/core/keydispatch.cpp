@@ -10,6 +10,10 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "files/filemenu.h"
+#include "files/quit.h"
+#include "files/replay.h"
+#include "files/setup.h"
 #include "gps/nmea.h"
 #include "lists/hooks.h"
 #include "lists/pages.h"
@@ -90,7 +94,7 @@ void OperationsMenu(Station& st) {
   } else if (k == "F") {
     FindCommand(st);
   } else if (k == "R") {
-    NotYet(st);
+    ReplayTrackMemory(st);
   }
 }
 
@@ -118,6 +122,12 @@ void CommandKey(Station& st, char k) {
       break;
     case 'C':
       ControlsMenu(st);
+      break;
+    case 'F':
+      FileMenu(st);
+      break;
+    case 'Q':
+      QuitCommand(st);
       break;
     case 'J':
       ShowJustMenu(st);
@@ -278,6 +288,9 @@ void ExtendedKey(Station& st, int scan) {
     case 33:  // Alt-F
     case 20:  // Alt-T
       NotYet(st);
+      break;
+    case 31:  // Alt-S
+      SetupMenu(st);
       break;
     case 48:  // Alt-B (the scan code of B)
       BeaconTextEntry(st);

@@ -11,7 +11,9 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "core/timing.h"
+#include "files/backup.h"
 #include "files/config.h"
+#include "files/quit.h"
 #include "gps/nmea.h"
 #include "gps/streetlog.h"
 #include "lists/maintenance.h"
@@ -125,6 +127,9 @@ bool StartUp(Station& st, const StartOptions& opt) {
   if (!MapReadList(st, st.core.configLoaded ? MapListRead::StartWithView : MapListRead::StartNoView))
     return false;
 
+  // "/B": the stations of the last session come back, with the view they were seen in.
+  if (st.cfg.loadBackupAtStart) LoadStartBackup(st);
+
   bool gps = st.cfg.gpsPort2 || st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
   if (gps) st.tbl.PList[0].put(26, "0000.00N/00000.00");
   if (!MapRedraw(st)) return false;
@@ -201,7 +206,7 @@ bool MainLoopPass(Station& st) {
 }
 
 void MainLoop(Station& st) {
-  for (;;) {
+  while (!st.core.quit) {
     try {
       if (!MainLoopPass(st)) {
         // Nothing to do: sleep until input arrives or the next tick is due.
@@ -210,6 +215,10 @@ void MainLoop(Station& st) {
         double most = st.view.cursorActive ? 0.11 : 0.5;
         st.plat.Wait(std::clamp(toTick, 0.05, most));
       }
+    } catch (const platform::EndRequested& e) {
+      // Told to end from outside (the window closed, a signal): nothing heard is lost.
+      if (e.windowClosed || e.signalled) SaveOnEnd(st);
+      throw;
     } catch (const platform::IoError& e) {
       if (ErrorTrap(st, e.code()) == TrapAction::End) return;
     } catch (const std::bad_alloc&) {

@@ -258,6 +258,13 @@ struct MsgState {
   int bltnSeps = 0;            // blank separators the bulletin page printed last time
 };
 
+// Files: what the backup, log and history commands remember between uses.
+struct FileState {
+  std::string lastBackup;     // the last loaded backup's name (default of the next save)
+  std::string bcnWrapMark;    // the beacon log's second-last line when it was last written
+  bool bcnLogDue = false;     // the ALL BEACONS log is about to lose what was last written
+};
+
 // Symbol drawing: what the pictures take from the map's look.
 struct SymbolState {
   bool tinted = false;  // the tinted map background is on: details of symbols go red (4)
@@ -313,6 +320,7 @@ struct Station {
   UnitDisplay unit;
   GpsState gps;
   MsgState msg;
+  FileState files;
   basic::Random rnd;
 };
 

@@ -103,6 +103,10 @@ void AddAll(Station& st, std::string_view line) {
   if (t.AllCnt >= kAllBound) {
     t.AllCnt = kAllBound - 1;
     for (int i = 1; i < t.AllCnt; ++i) t.AllBcns[i] = t.AllBcns[i + 1];
+    // The lines the beacon log got last time are about to scroll away: it is written again.
+    const std::string& mark = st.files.bcnWrapMark;
+    if (mark.empty() || t.AllBcns[1].trimmed() == mark || t.AllBcns[2].trimmed() == mark)
+      st.files.bcnLogDue = true;
   }
   t.AllBcns[t.AllCnt] = line;
 }

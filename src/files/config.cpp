@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -77,7 +78,10 @@ struct Reader {
   }
   void num(size_t k, size_t j, double& v) const {
     std::string s;
-    if (item(k, j, s) && !s.empty()) v = basic::Val(s);
+    if (!item(k, j, s) || s.empty()) return;
+    // A hand-edited number too large for a single keeps the value in force.
+    double d = basic::Val(s);
+    if (std::isfinite(d) && std::fabs(d) < 3.4e38) v = d;
   }
   void num(size_t k, size_t j, float& v) const {
     double d = v;
@@ -190,7 +194,17 @@ int LoadConfig(Station& st) {
     r.num(41 + k, 2, vm.range);
   }
   if (st.tx.MaxPer < 600) st.tx.MaxPer = 1200;
-  if (!(st.view.Range > 0)) st.view.Range = 8192;
+  // A view no map can show is put back where a map can.
+  auto& v = st.view;
+  if (!(v.Range > 0) || v.Range > 65536) v.Range = 8192;
+  if (std::fabs(v.CenLat) > 90) v.CenLat = 0;
+  if (std::fabs(v.CenLon) > 360) v.CenLon = 0;
+  for (int m : mems) {
+    auto& vm = v.ViewMem[m];
+    if (vm.range < 0 || vm.range > 65536 || std::fabs(vm.lat) > 90 || std::fabs(vm.lon) > 360) vm = {};
+  }
+  if (st.tx.MovePer < 10) st.tx.MovePer = 10;
+  if (!(c.devPeriod >= 1)) c.devPeriod = 1;
   st.core.configLoaded = true;
   return 0;
 }
@@ -286,28 +300,55 @@ std::string Ask(Station& st, DialogRows& rows, const std::string& question, size
 
 bool IsPortDigit(const std::string& r) { return r.size() == 1 && r[0] >= '1' && r[0] <= '4'; }
 
+}  // namespace
+
 // The POSrate questions: the device refresh period and the device's transmit period.
-void PosRate(Station& st, DialogRows& rows) {
+void PosRate(Station& st, const std::function<std::string(const std::string&)>& ask) {
   auto& c = st.cfg;
   if (!c.gpsOnTnc) {
-    std::string r = Ask(st, rows, "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
-                                      basic::Str(static_cast<float>(c.devPeriod)) + ") ");
+    std::string r = ask("Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
+                        basic::Str(static_cast<float>(c.devPeriod)) + ") ");
     if (!r.empty()) {
       double v = basic::Val(r);
       double least = c.dfUnit ? 1 : (c.wxStation || c.gpsPort2 || c.klynas) ? 5 : 1;
-      c.devPeriod = std::max(least, v);
+      if (std::isfinite(v)) c.devPeriod = std::max(least, v);
     }
   }
-  std::string r = Ask(st, rows, "Enter transmit period for your GPS/WX/DF packet in secs (" +
-                                    basic::Str(static_cast<float>(st.tx.MovePer)) + ") ");
+  std::string r = ask("Enter transmit period for your GPS/WX/DF packet in secs (" +
+                      basic::Str(static_cast<float>(st.tx.MovePer)) + ") ");
   if (!r.empty()) {
-    st.tx.MovePer = std::max(10.0, basic::Val(r));
+    double v = basic::Val(r);
+    st.tx.MovePer = std::isfinite(v) ? std::max(10.0, v) : st.tx.MovePer;
     st.tx.PosNext = st.Timer();
     st.tx.PosPer = std::floor(st.tx.MovePer / 2);
   }
 }
 
-}  // namespace
+std::string ConfigExtension(const std::string& reply) {
+  std::string r = basic::RTrim(basic::LTrim(reply));
+  if (!r.empty() && r[0] == '/') r.erase(0, 1);
+  if (r.empty()) r = "ZOV";
+  r.resize(3, ' ');
+  return r;
+}
+
+void SaveConfig(Station& st) {
+  const int bottom = PromptRow(st);
+  const int top = bottom - 4;
+  auto& scr = st.scr();
+  for (int r = top; r <= bottom; ++r) ClearRow(st, r);
+  PrintAt(st, top + 1, 1, " You may specify a 3 char extension to your CFIG filename so that when you");
+  PrintAt(st, top + 2, 1, " invoke ZOVA from DOS, you can use a /XXX switch to choose your CFIG file.");
+  const int h = scr.CellHeight();
+  scr.Box(2, top * h + h / 2 - 1, 637, (top + 2) * h + h / 2 + 1, 14);
+  std::string reply = Prompt(st, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (ZOV)", 10);
+  st.cfg.cfgExt = ConfigExtension(reply);
+  const std::string name = ConfigName(st);
+  ClearRow(st, bottom - 2);
+  PrintAt(st, bottom - 2, 1, " Saving Config to " + name + "...");
+  WriteConfig(st);
+  st.view.HomeView = {st.view.CenLat, st.view.CenLon, st.view.Range};
+}
 
 void FirstSetup(Station& st) {
   auto& c = st.cfg;
@@ -407,7 +448,7 @@ void FirstSetup(Station& st) {
         r = Ask(st, rows, " Enter device baudrate (4800)", 6);
         if (!r.empty() && basic::Val(r) > 0) c.port2Baud = basic::NumText(static_cast<float>(basic::Val(r)));
       }
-      if (device && k != 'M') PosRate(st, rows);
+      if (device && k != 'M') PosRate(st, [&](const std::string& q) { return Ask(st, rows, q); });
     }
     if (a > 2 || b > 2) {
       PrintAt(st, rows.next(), 1, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!", 12, 0);

@@ -2,6 +2,7 @@
 // own records, "\CFIG71." + a three-character extension. Reading, writing, and the first
 // set-up dialog a new station runs when there is no file.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace zova {
@@ -17,6 +18,15 @@ int LoadConfig(Station& st);
 int WriteConfig(Station& st);
 // The file's text as it is written.
 std::string ConfigText(Station& st);
+// The extension a Save reply chooses: "ZOV" for none, a leading "/" dropped, padded with
+// blanks or cut to 3 characters.
+std::string ConfigExtension(const std::string& reply);
+// SETUP SAVE: asks for the extension, writes the configuration and makes the view on
+// screen the home view.
+void SaveConfig(Station& st);
+// The POSrate questions (device refresh period, device transmit period), each put through
+// ask, which returns the operator's reply.
+void PosRate(Station& st, const std::function<std::string(const std::string&)>& ask);
 // The first set-up dialog of a new station.
 void FirstSetup(Station& st);
 // Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",

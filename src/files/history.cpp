@@ -14,20 +14,6 @@ namespace zova {
 
 namespace {
 
-// The notice goes on the bottom row after what is already there (the way a save reports
-// each file after its own "SAVING" line); a full row starts over.
-void Notice(Station& st, const std::string& text) {
-  const int row = PromptRow(st);
-  const std::string shown = st.scr().TextRow(row);
-  const size_t end = shown.find_last_not_of(' ');
-  size_t col = end == std::string::npos ? 1 : end + 2;
-  if (col + text.size() > 81) {
-    ClearRow(st, row);
-    col = 1;
-  }
-  PrintAt(st, row, static_cast<int>(col), text);
-}
-
 // The lines of the track memory, right-trimmed, each ended the DOS way.
 std::string TrackText(const Tables& t) {
   std::string out;
@@ -39,6 +25,20 @@ std::string TrackText(const Tables& t) {
 }
 
 }  // namespace
+
+// The notice goes on the bottom row after what is already there (the way a save reports
+// each file after its own "SAVING" line); a full row starts over.
+void FileNotice(Station& st, const std::string& text) {
+  const int row = PromptRow(st);
+  const std::string shown = st.scr().TextRow(row);
+  const size_t end = shown.find_last_not_of(' ');
+  size_t col = end == std::string::npos ? 1 : end + 2;
+  if (col + text.size() > 81) {
+    ClearRow(st, row);
+    col = 1;
+  }
+  PrintAt(st, row, static_cast<int>(col), text);
+}
 
 std::string PlaceInDir(std::string_view dir, std::string_view name) {
   if ((name.size() > 1 && name[1] == ':') || (!name.empty() && name[0] == '\\') || name.substr(0, 2) == "..")
@@ -53,7 +53,7 @@ int WriteTrack(Station& st, bool forced) {
   if (t.TrackCnt <= 0) return 0;
   if (st.mode.logging || forced) {
     const std::string name = TrackFileName(st);
-    Notice(st, " | TRACK-HISTORY=" + name);
+    FileNotice(st, " | TRACK-HISTORY=" + name);
     std::string text = TrackText(t);
     // A second roll-over within the same minute has the same name: the earlier file is
     // kept and the new records follow it.

@@ -13,6 +13,10 @@ struct Station;
 // lives (its second character is ":", it starts with "\" or with "..").
 std::string PlaceInDir(std::string_view dir, std::string_view name);
 
+// A file command's progress notice on the bottom row, after what is already there (a save
+// reports each file after its "SAVING" line); a full row starts over.
+void FileNotice(Station& st, const std::string& text);
+
 // The track history file's name for the current Stamp: "HSTS\TKddhhmm.HST".
 std::string TrackFileName(const Station& st);
 

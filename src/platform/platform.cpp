@@ -2,8 +2,10 @@
 #include "platform/platform.h"
 
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +13,23 @@
 #include "platform/script.h"
 
 namespace zova::platform {
+
+namespace {
+
+volatile std::sig_atomic_t gEndSignal = 0;
+
+void OnEndSignal(int) { gEndSignal = 1; }
+
+}  // namespace
+
+void CatchEndSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnEndSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a poll in progress returns at once
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+}
 
 Platform::Platform(std::unique_ptr<Clock> clock, std::unique_ptr<Speaker> speaker,
                    std::filesystem::path stationDir, std::unique_ptr<Display> display)
@@ -38,6 +57,7 @@ int Platform::ComWaiting(int n) {
 void Platform::Service(bool idle) {
   display_->Pump(keys_, mouse_);
   if (display_->CloseRequested()) throw EndRequested{true};
+  if (gEndSignal) throw EndRequested{false, true};
   if (script_) {
     script_->Step(*this, idle && keys_.empty());
     if (script_->QuitSaid() || (script_->Finished() && display_->Headless() && keys_.empty()))

@@ -26,7 +26,13 @@ class Script;
 // ended in headless mode, or the window was closed. Not an error: main() catches it.
 struct EndRequested {
   bool windowClosed = false;
+  bool signalled = false;  // a termination or hang-up signal came
 };
+
+// Termination (SIGTERM) and hang-up (SIGHUP) end the program the way a closed window does:
+// the handler only notes the signal, which wakes the program's wait, and the next key poll
+// or wait throws EndRequested.
+void CatchEndSignals();
 
 class Platform {
  public:

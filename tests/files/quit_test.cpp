@@ -1,0 +1,115 @@
+// The quit sequence: what the TNC is sent (its beacon, the restore file, the line-feed
+// setting), the backup left behind, going back to the program, and the save made when the
+// program is ended from outside.
+#include "files/quit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/station.h"
+#include "files/backup.h"
+#include "platform/keys.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TestStation;
+
+void Keys(TestStation& ts, const std::string& keys) {
+  for (char c : keys) ts.plat().TypeAhead(std::string(1, c));
+}
+
+void Restore(TestStation& ts) {
+  fs::create_directory(ts.dir() / "SYSTEM");
+  std::ofstream(ts.dir() / "SYSTEM" / "RESTORE.TNC", std::ios::binary)
+      << "ECHO OFF title line, never sent\r\n* a comment\r\nECHO ON\r\n\r\nFLOW ON\r\n";
+}
+
+TEST(Quit, GivesTheTncBackAndSavesTheBackup) {
+  struct Case {
+    const char* name;
+    bool kam, aea;
+    const char* path;
+    const char* reply;  // the beacon period typed
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"TAPR, default period", false, false, " VIA RELAY", "",
+       "\x03" "B E 120\rECHO ON\rFLOW ON\rAUTOLF ON\r"},
+      {"KAM counts minutes", true, false, " VIA RELAY", "", "\x03" "B E 20\rECHO ON\rFLOW ON\rAUTOLF ON\r"},
+      {"beacon silenced, AEA", false, true, " VIA RELAY", "0", "\x03" "B E 0\rECHO ON\rFLOW ON\rALFD ON\r"},
+      {"gateway path put back", false, false, " VIA GATE", "",
+       "\x03" "B E 120\rUN ZOVA VIA RELAY\rECHO ON\rFLOW ON\rAUTOLF ON\r"},
+  };
+  for (const auto& c : cases) {
+    TestStation ts;
+    auto& s = ts.st();
+    Restore(ts);
+    fs::create_directory(ts.dir() / "BAKS");
+    auto* tnc = ts.AttachTnc();
+    s.cfg.kamTnc = c.kam;
+    s.cfg.aeaTnc = c.aea;
+    s.tx.UnPath = c.path;
+    s.tbl.PList[1] = "K1AAA     151200 @151200/4200.00N/07100.00W>x";
+    s.tbl.PCnt = 1;
+    Keys(ts, std::string("q") + c.reply + "\r\r");  // quit, the period, the backup name
+    EXPECT_TRUE(QuitCommand(s)) << c.name;
+    EXPECT_EQ(tnc->Written(), c.sent) << c.name;
+    EXPECT_FALSE(tnc->IsOpen()) << c.name;
+    EXPECT_EQ(s.core.tncCom, 0) << c.name;
+    EXPECT_TRUE(s.core.quit) << c.name;
+    std::ifstream bk(ts.dir() / "BAKS" / "BACKUP.BK");
+    std::string first;
+    std::getline(bk, first);
+    EXPECT_EQ(first.substr(0, 2), "c,") << c.name;
+  }
+}
+
+TEST(Quit, AnyOtherKeyGoesBackAndAMissingRestoreFileIsReported) {
+  TestStation ts;
+  auto& s = ts.st();
+  fs::create_directory(ts.dir() / "BAKS");
+  auto* tnc = ts.AttachTnc();
+  Keys(ts, "x");
+  EXPECT_FALSE(QuitCommand(s));
+  EXPECT_EQ(tnc->Written(), "");
+  EXPECT_FALSE(s.core.quit);
+  EXPECT_FALSE(fs::exists(ts.dir() / "BAKS" / "BACKUP.BK"));
+  // Without the restore file the beacon is still set and line feeds put back.
+  Keys(ts, "Q\rEVENT\r");
+  EXPECT_TRUE(QuitCommand(s));
+  EXPECT_EQ(tnc->Written(), "\x03" "B E 120\rAUTOLF ON\r");
+  EXPECT_TRUE(fs::exists(ts.dir() / "BAKS" / "EVENT.BK"));
+}
+
+TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
+  TestStation ts;
+  auto& s = ts.st();
+  fs::create_directory(ts.dir() / "BAKS");
+  s.cfg.tncPortOn = false;
+  Keys(ts, "Q\r");
+  EXPECT_TRUE(QuitCommand(s));
+  EXPECT_TRUE(fs::exists(ts.dir() / "BAKS" / "BACKUP.BK"));
+  EXPECT_EQ(s.scr().TextRow(s.core.ScrRows - 4).substr(0, 37), "File SYSTEM\\RESTORE.TNC not found!...");
+}
+
+TEST(Quit, SaveOnEndAsksNothing) {
+  TestStation ts;
+  auto& s = ts.st();
+  fs::create_directory(ts.dir() / "BAKS");
+  s.tbl.PList[1] = "K1AAA     151200 @151200/4200.00N/07100.00W>x";
+  s.tbl.PCnt = 1;
+  SaveOnEnd(s);
+  std::ifstream in(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, BackupText(s));
+}
+
+}  // namespace
+}  // namespace zova
