@@ -195,4 +195,15 @@ bool ShowPathHelp(Station& st) {
   return true;
 }
 
+void PathWithHelp(Station& st) {
+  const bool list = IsListPage(st);
+  if (!ShowPathHelp(st)) {
+    PathCommand(st);
+    return;
+  }
+  PathCommand(st);
+  if (list) RedrawPage(st);
+  else MapAgain(st);
+}
+
 }  // namespace zova

@@ -38,5 +38,7 @@ void NormalMapDisplay(Station& st);
 // The short path help ("SYSTEM\UNPROTO.sys") that the U key shows above the path prompt.
 // Returns false (and shows nothing) when the file is missing.
 bool ShowPathHelp(Station& st);
+// The U key: the path help, the path entry, then the page the operator was on again.
+void PathWithHelp(Station& st);
 
 }  // namespace zova

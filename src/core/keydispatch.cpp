@@ -112,13 +112,7 @@ void CommandKey(Station& st, char k) {
       OperationsMenu(st);
       break;
     case 'U':
-      // The short path help first, then the path entry, then the page again.
-      if (ShowPathHelp(st)) {
-        PathCommand(st);
-        RedrawPage(st);
-      } else {
-        PathCommand(st);
-      }
+      PathWithHelp(st);
       break;
     case 'C':
       ControlsMenu(st);
