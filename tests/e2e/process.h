@@ -70,7 +70,9 @@ class Process {
   Process(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& outFile)
       : outFile_(outFile) {
     int in[2];
-    if (pipe(in) != 0) return;
+    // Close-on-exec, so that a later child (another station, a tncsim) does not keep this
+    // input open and the end of the script reaches this program.
+    if (pipe2(in, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], 0);
