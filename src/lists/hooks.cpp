@@ -11,6 +11,7 @@
 #include "core/statusline.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
+#include "gps/nmeaout.h"
 #include "lists/pages.h"
 #include "lists/update_hooks.h"
 #include "maps/maps.h"
@@ -158,6 +159,7 @@ void HookAtCursor(Station& st) {
   // Enter on the hooked station lets it go.
   t.HookIdx = found == t.HookIdx ? -1 : found;
   HookShow(st, found);
+  NmeaOut(st, found);
 }
 
 void HookStep(Station& st, int step) {
@@ -174,6 +176,7 @@ void HookStep(Station& st, int step) {
     PrintAt(st, 1, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 15, 0);
     LineUnder(st, 1, 14);
   }
+  NmeaOut(st, pg.StepIdx);
 }
 
 void HookMove(Station& st) {
@@ -441,8 +444,14 @@ bool ListEnter(Station& st) {
   if (pg.listRowOf != page + std::to_string(pg.firstShown)) pg.listRow = 0;
   const int i = SelectedIndex(st);
   if (i < 0) return true;
-  if (posits) PCmds(st, i);
-  else LCmds(st, i);
+  if (posits) {
+    PCmds(st, i);
+    NmeaOut(st, i);
+  } else {
+    LCmds(st, i);
+    // The navigation display follows the station when it has a position entry.
+    if (st.tbl.PIdx >= 0) NmeaOut(st, st.tbl.PIdx);
+  }
   return true;
 }
 
@@ -469,6 +478,7 @@ void AutoTrack(Station& st, bool& moved, float lat, float lon) {
     v.CenLon = newLon;
     v.CenLat = newLat;
   }
+  NmeaOut(st, t.PIdx);
 }
 
 }  // namespace zova
