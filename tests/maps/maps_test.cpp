@@ -779,7 +779,7 @@ TEST_F(MapsTest, MapListChangeTakesAnExtensionOfUpToThreeCharacters) {
     EXPECT_EQ(m().MapCount, c.count) << c.reply;
   }
   EXPECT_FLOAT_EQ(st().view.CurLat, 39.5f);
-  EXPECT_NE(Row(23).find("| USA "), std::string::npos) << Row(23);  // the status line
+  EXPECT_NE(Row(23).find("| .USA|"), std::string::npos) << Row(23);  // the status line
 }
 
 }  // namespace
