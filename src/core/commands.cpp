@@ -195,15 +195,21 @@ bool ShowPathHelp(Station& st) {
   return true;
 }
 
+void PageAgain(Station& st) {
+  if (st.tbl.Page == "POSITS-J") ShowPositsJust(st);
+  else if (IsListPage(st)) RedrawPage(st);
+  else MapAgain(st);
+}
+
 void PathWithHelp(Station& st) {
-  const bool list = IsListPage(st);
+  const std::string page = st.tbl.Page;
   if (!ShowPathHelp(st)) {
     PathCommand(st);
     return;
   }
   PathCommand(st);
-  if (list) RedrawPage(st);
-  else MapAgain(st);
+  st.tbl.Page = page;
+  PageAgain(st);
 }
 
 }  // namespace zova

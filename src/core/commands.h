@@ -40,5 +40,8 @@ void NormalMapDisplay(Station& st);
 bool ShowPathHelp(Station& st);
 // The U key: the path help, the path entry, then the page the operator was on again.
 void PathWithHelp(Station& st);
+// Draws the page on view again after something covered it: a list page (the restricted
+// POSITS list too) or else the map with its status lines.
+void PageAgain(Station& st);
 
 }  // namespace zova

@@ -47,13 +47,7 @@ constexpr float kArrowStep = 5, kDigitStep = 20;
 // The help page (and the symbol chart from it), then back to the page the operator was on.
 void Help(Station& st) {
   HelpPage(st);
-  if (IsListPage(st)) {
-    RedrawPage(st);
-  } else {
-    ViewRedraw(st);
-    StatusLine(st);
-    StatusLine2(st);
-  }
+  PageAgain(st);
 }
 
 // An entry whose part of the station is not built yet.

@@ -214,6 +214,12 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
     if (c.key == "M") EXPECT_EQ(Row(7)[9], 'T') << "the tracked station's mark wins over #";
   }
 
+  // The help pages cover it; the restricted list comes back after them.
+  Keys({"?", "x"});
+  EXPECT_EQ(st().tbl.Page, "POSITS-J");
+  EXPECT_EQ(Row(3).substr(26, 27), "    ONLY WEATHER Symbols   ");
+  EXPECT_EQ(Row(6), PositsRowText(st(), 2));
+
   st().mode.fade = false;
   Keys({"J", "L"});
   EXPECT_EQ(st().unit.filter, "DoL");
@@ -221,6 +227,35 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
   EXPECT_EQ(Row(3).substr(26, 27), "ONLY LATEST  (within 2 hrs)");
   EXPECT_EQ(Row(6).substr(0, 27), "Feature not yet implemented");
   EXPECT_EQ(Row(7), std::string(80, ' '));
+}
+
+TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
+  struct Case {
+    std::vector<std::string> keys;
+    bool restricted, star;
+    std::string filter, lastCmd;
+  };
+  const Case cases[] = {
+      {{"#"}, true, false, "", "#"},
+      {{"*"}, true, true, "", "*"},
+      {{" "}, false, false, "", " "},
+      {{"j", "w"}, true, false, "DoW", " "},
+      {{"*"}, true, true, "", "*"},
+      {{"J", "m"}, true, false, "DoM", "*"},
+      {{"#"}, true, false, "", "#"},
+      {{" "}, false, false, "", " "},
+  };
+  st().tbl.Page = "MAP";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys[0] + (c.keys.size() > 1 ? c.keys[1] : ""));
+    Keys(c.keys);
+    EXPECT_EQ(st().unit.restricted, c.restricted);
+    EXPECT_EQ(st().unit.starMap, c.star);
+    EXPECT_EQ(st().unit.filter, c.filter);
+    EXPECT_EQ(st().core.LastCmd, c.lastCmd) << "PgUp and PgDn go back to the map";
+    EXPECT_EQ(st().tbl.Page, "MAP");
+    if (!c.filter.empty()) EXPECT_EQ(Row(2).substr(26, 27), JustTitle(c.filter));
+  }
 }
 
 TEST(JustTitle, NamesTheFilterOrShowsTheSymbolInTheGap) {
