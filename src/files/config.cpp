@@ -99,7 +99,10 @@ struct Reader {
   }
   void text(size_t k, size_t j, std::string& v, size_t maxLen = 80) const {
     std::string s;
-    if (item(k, j, s)) v = s.substr(0, maxLen);
+    if (!item(k, j, s)) return;
+    // A quote cannot stand inside a quoted item, nor a control character in a setting.
+    std::erase_if(s, [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; });
+    v = s.substr(0, maxLen);
   }
 };
 
@@ -117,12 +120,21 @@ int LoadConfig(Station& st) {
   int e = OpenIn(st, FileOf(st), in, true);
   if (e) return e;
   Reader r;
+  // A line ends at CR LF, or at a CR or LF alone, as the line reader of DOS took them.
   std::string l;
-  while (r.lines.size() < 60 && std::getline(in, l)) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    if (l.size() > 400) l.resize(400);
-    r.lines.push_back(l);
+  bool any = false;
+  for (char ch; r.lines.size() < 60 && in.get(ch);) {
+    if (ch == '\r' || ch == '\n') {
+      if (ch == '\r' && in.peek() == '\n') in.get();
+      r.lines.push_back(l);
+      l.clear();
+      any = false;
+      continue;
+    }
+    if (l.size() < 400) l += ch;
+    any = true;
   }
+  if (any && r.lines.size() < 60) r.lines.push_back(l);
   auto& c = st.cfg;
   auto& t = st.tbl;
   if (!r.line(1).empty()) {

@@ -83,6 +83,27 @@ TEST(Config, ReadingRepairsWhatCannotBeUsed) {
   EXPECT_FLOAT_EQ(ts.st().view.CenLat, 1);
 }
 
+TEST(Config, LinesEndedTheOldWaysAndQuotesInsideItems) {
+  TestStation a;
+  a.st().cfg.tncBaud = "4800";
+  const std::string text = ConfigText(a.st());
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  std::string crOnly = text, lfOnly = text, quoted = text;
+  for (size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.replace(at, 2, "\r");
+  for (size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.replace(at, 2, "\n");
+  quoted.replace(quoted.find("\"4800\""), 6, "48\"00");
+  const Case cases[] = {{"CR alone", crOnly}, {"LF alone", lfOnly}, {"a quote inside an item", quoted}};
+  for (const auto& c : cases) {
+    TestStation ts;
+    Put(ts.dir() / "CFIG71.ZOV", c.file);
+    ASSERT_EQ(LoadConfig(ts.st()), 0) << c.name;
+    EXPECT_EQ(ConfigText(ts.st()), text) << c.name;
+  }
+}
+
 TEST(Config, MissingShortAndDamagedFiles) {
   {
     TestStation ts;
