@@ -322,7 +322,9 @@ void PosRate(Station& st, const std::function<std::string(const std::string&)>& 
                         basic::Str(static_cast<float>(c.devPeriod)) + ") ");
     if (!r.empty()) {
       double v = basic::Val(r);
-      double least = c.dfUnit ? 1 : (c.wxStation || c.gpsPort2 || c.klynas) ? 5 : 1;
+      // At least 1 s with a DF unit, 5 s with a weather station, a GPS or LORAN set on its
+      // own port or the Klynas mode.
+      double least = (c.wxStation || c.gpsPort2 || c.klynas) ? 5 : 1;
       if (std::isfinite(v)) c.devPeriod = std::max(least, v);
     }
   }

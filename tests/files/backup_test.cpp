@@ -261,6 +261,21 @@ TEST(Backup, SaveWritesHistoryExceptForBackupAndNothingForNone) {
   EXPECT_TRUE(fs::exists(ts.dir() / "HSTS" / "TK151200.HST"));
 }
 
+TEST(Backup, AFailedSaveKeepsThePreviousBackup) {
+  TestStation ts;
+  auto& s = ts.st();
+  Busy(s);
+  fs::create_directory(ts.dir() / "BAKS");
+  std::ofstream(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary) << "l,K1OLD\r\n";
+  // The new text cannot be written beside it (its temporary name is taken by a folder).
+  fs::create_directory(ts.dir() / "BAKS" / "BACKUP.BK.tmp~");
+  EXPECT_NE(SaveBackupAs(s, "BAKS\\BACKUP.BK"), 0);
+  EXPECT_EQ(FileText(ts.dir() / "BAKS" / "BACKUP.BK"), "l,K1OLD\r\n");
+  fs::remove(ts.dir() / "BAKS" / "BACKUP.BK.tmp~");
+  EXPECT_EQ(SaveBackupAs(s, "BAKS\\BACKUP.BK"), 0);
+  EXPECT_EQ(FileText(ts.dir() / "BAKS" / "BACKUP.BK"), BackupText(s));
+}
+
 TEST(Backup, FileSaveAndLoadDialogs) {
   TestStation ts;
   auto& s = ts.st();
