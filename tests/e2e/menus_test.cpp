@@ -13,32 +13,48 @@
 namespace zova::e2e {
 namespace {
 
+// Script lines for keys given by their script names.
+std::string Keys(const std::vector<std::string>& keys) {
+  std::string s;
+  for (const auto& k : keys) s += "key " + k + "\n";
+  return s;
+}
+
 struct MenuCase {
-  std::vector<std::string> keys;  // script key names
+  std::string script;  // what opens the menu
   std::string prompt;
-  bool enterLeaves = true;  // false where Enter is itself an entry of the menu
+  std::vector<std::string> leaves = {"ESC", "ENTER"};  // the keys that must leave it untouched
+  bool showsStation = false;  // opening it shows the selected station on the lines above
 };
 
 // Lower and upper case are mixed on purpose: a small letter opens what its capital opens.
 const MenuCase kMenus[] = {
-    {{"C"}, "CONTROLS:  Bands>,  DR,  Filters>,  K/m,  Log,  Xmt,  Uplnks,  cW"},
-    {{"c", "b"}, "BANDS:  2PORT,  HF,  VHF"},
-    {{"C", "f"}, "FILTERS:  Direct, Fade-to-gray, GdSq, HFgate, Junk, PosFltr, Other/BCNS"},
-    {{"c", "W"}, "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test"},
-    {{"j"}, "SHOW JUST:  Latest, Mobiles, WX or Symbol"},
-    {{"W"}, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
-    {{"i"}, "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my"},
-    {{"O"}, "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA"},
+    {Keys({"C"}), "CONTROLS:  Bands>,  DR,  Filters>,  K/m,  Log,  Xmt,  Uplnks,  cW"},
+    {Keys({"c", "b"}), "BANDS:  2PORT,  HF,  VHF"},
+    {Keys({"C", "f"}), "FILTERS:  Direct, Fade-to-gray, GdSq, HFgate, Junk, PosFltr, Other/BCNS"},
+    {Keys({"c", "W"}), "CW COMMANDS:  Enable,  Disable,  FREQ(dx), Setspeed, Test"},
+    {Keys({"j"}), "SHOW JUST:  Latest, Mobiles, WX or Symbol"},
+    {Keys({"J", "s"}), "SYMBOLS:  Bldings, DF, Fire, Mobiles, Objects, Packet, Special, WX"},
+    {Keys({"W"}), "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
+    {Keys({"i"}), "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my"},
+    {Keys({"O"}), "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA"},
     // Enter at the COMM choice is its TNC entry.
-    {{"o", "c"}, "COMMunicate with GPS, WX, DF or TNC port", false},
-    {{"m"}, "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which"},
-    {{"M", "f"}, "FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint"},
-    {{"M", "P"}, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs"},
-    {{"f"}, "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem"},
-    {{"ALT-S"}, "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide"},
-    {{"ALT-S", "m"}, "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT"},
-    {{"ALT-S", "O"}, "OTHER SETUP:  Avg-gnd-lvl, Beeps, DFSP, EGA, Game, MagVar, ScrnSavr,  Zone"},
-    {{"ALT-S", "g"}, "GPS OPTNS:  ARNAV, DGPS, GGA, HSP, Klynas, NMEAlog, Off-GPS, SPM, Timesync"},
+    {Keys({"o", "c"}), "COMMunicate with GPS, WX, DF or TNC port", {"ESC"}},
+    {Keys({"m"}), "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which"},
+    {Keys({"M", "f"}), "FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint"},
+    {Keys({"M", "P"}), "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs"},
+    // XMT refuses a second command within 8 seconds, so it is left once.
+    {Keys({"x"}), "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects", {"ESC"}},
+    {Keys({"f"}), "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem"},
+    {Keys({"ALT-S"}), "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide"},
+    {Keys({"ALT-S", "m"}), "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT"},
+    {Keys({"ALT-S", "O"}), "OTHER SETUP:  Avg-gnd-lvl, Beeps, DFSP, EGA, Game, MagVar, ScrnSavr,  Zone"},
+    {Keys({"ALT-S", "g"}), "GPS OPTNS:  ARNAV, DGPS, GGA, HSP, Klynas, NMEAlog, Off-GPS, SPM, Timesync"},
+    // The hooked commands of a list row that Find selected.
+    {Keys({"P", "o", "f"}) + "type kc0men\n" + Keys({"ENTER"}),
+     "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark", {"ESC", "ENTER"}, true},
+    {Keys({"L", "O", "F"}) + "type kc0men\n" + Keys({"ENTER"}),
+     "L-LIST HOOKED COMMANDS:   All beacons,  Create posit,  Delete,  HOMEmap", {"ESC", "ENTER"}, true},
 };
 
 // Rows 2 to 23 and the status lines: everything but the countdown row and the prompt row,
@@ -49,17 +65,11 @@ std::string Body(const std::string& dump) {
   return b;
 }
 
-std::string Keys(const std::vector<std::string>& keys) {
-  std::string s;
-  for (const auto& k : keys) s += "key " + k + "\n";
-  return s;
-}
-
 class MenuWalk : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(s_.Start(), ""); }
-  // The text layer after the keys ("" when it did not come).
-  std::string After(const std::string& keys) { return s_.Text("t" + std::to_string(n_++) + ".txt", keys); }
+  // The text layer after the script lines ("" when it did not come).
+  std::string After(const std::string& script) { return s_.Text("t" + std::to_string(n_++) + ".txt", script); }
 
   TempDir tmp_;
   LiveStation s_{tmp_};
@@ -67,17 +77,19 @@ class MenuWalk : public ::testing::Test {
 };
 
 TEST_F(MenuWalk, EveryPromptShowsAndEnterOrEscapeChangesNothing) {
+  // A station for the hooked commands.
+  s_.Hear("KC0MEN>ZOVA,RELAY*:!3830.00N/09730.00W>menu walker");
+  ASSERT_TRUE(WaitUntil([&] { return After(Keys({"L"})).find("KC0MEN") != std::string::npos; }, 20));
+  After(Keys({"SPACE"}));
   for (const auto& m : kMenus) {
-    std::vector<std::string> leaves = {"ESC"};
-    if (m.enterLeaves) leaves.push_back("ENTER");
-    for (const auto& leave : leaves) {
+    for (const auto& leave : m.leaves) {
       SCOPED_TRACE(m.prompt + " / " + leave);
       const std::string before = After("");
       ASSERT_FALSE(before.empty()) << s_.zova().Output();
-      const std::string open = After(Keys(m.keys));
+      const std::string open = After(m.script);
       EXPECT_EQ(Row(open, 25).substr(0, m.prompt.size() + 5), " " + m.prompt + " ? _") << open;
       const std::string left = After(Keys({leave}));
-      EXPECT_EQ(Body(left), Body(before));
+      EXPECT_EQ(Body(left), Body(m.showsStation ? open : before));
       EXPECT_EQ(Row(left, 25).find(m.prompt), std::string::npos) << left;
     }
   }
@@ -89,6 +101,7 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
     std::string keys;
     int row;
     std::string text;  // what the row then holds
+    bool present = true;  // false: what the row no longer holds
   };
   const Effect effects[] = {
       {Keys({"c", "d"}), 24, "| DR "},
@@ -103,11 +116,15 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},
+      {Keys({"P", "j", "w"}), 3, "    ONLY WEATHER Symbols   "},
+      {Keys({"P", "j", "w"}), 6, " Just the selected station or object types are shown..."},
+      {Keys({"SPACE", "J", "m"}), 2, "    ONLY Mobile Symbols    "},
+      {Keys({"SPACE"}), 2, "ONLY Mobile", false},
   };
   for (const auto& e : effects) {
     SCOPED_TRACE(e.keys);
     const std::string t = After(e.keys);
-    EXPECT_NE(Row(t, e.row).find(e.text), std::string::npos) << t;
+    EXPECT_EQ(Row(t, e.row).find(e.text) != std::string::npos, e.present) << t;
   }
 
   // The WX query goes to the TNC as one packet line.
