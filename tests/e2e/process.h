@@ -222,6 +222,8 @@ inline int RunZova(const std::vector<std::string>& args, const TempDir& tmp, std
 class LiveStation {
  public:
   explicit LiveStation(const TempDir& tmp) : tmp_(tmp), dir_(tmp / "station"), link_(tmp / "tnc") {}
+  // More zova arguments (a second port, say), set before Start().
+  std::vector<std::string> zovaArgs;
   // Fills the directory, starts both programs and waits until the station has started (and
   // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
   // tncArgs go to tncsim as well; configLines replaces lines of the demo configuration
@@ -247,9 +249,9 @@ class LiveStation {
     args.insert(args.end(), tncArgs.begin(), tncArgs.end());
     tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", args, tmp_ / "tnc.out");
     if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
-    zova_ = std::make_unique<Process>(
-        ZOVA_BIN, std::vector<std::string>{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"},
-        tmp_ / "zova.out");
+    std::vector<std::string> zargs{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"};
+    zargs.insert(zargs.end(), zovaArgs.begin(), zovaArgs.end());
+    zova_ = std::make_unique<Process>(ZOVA_BIN, zargs, tmp_ / "zova.out");
     return Text("ready.txt").empty() ? "zova did not start: " + zova_->Output() : "";
   }
   Process& tnc() { return *tnc_; }

@@ -1,0 +1,87 @@
+// The ARNAV reader: a burst of lettered records on the TNC port becomes the own report, a
+// waypoint record a report line of its own.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/startup.h"
+#include "core/station.h"
+#include "files/config.h"
+#include "gps/arnav.h"
+#include "platform/serial.h"
+#include "test_station.h"
+#include "tnc/receive.h"
+
+namespace zova {
+namespace {
+
+using test::TestStation;
+
+struct ArnavStation {
+  TestStation ts;
+  platform::MemoryPort* tnc = nullptr;
+  explicit ArnavStation(char ownSymbol) {
+    auto& st = ts.st();
+    st.cfg.myCall = "N0GPS    ";
+    UpdateStamps(st);
+    BuildOwnRecords(st);
+    st.tbl.PList[0].setCol(44, ownSymbol);
+    tnc = ts.AttachTnc();
+  }
+  Station& st() { return ts.st(); }
+};
+
+TEST(Arnav, BurstBecomesTheOwnReport) {
+  struct Case {
+    const char* what;
+    std::string first;  // the record on the line that carried the STX
+    std::string rest;   // what follows on the port
+    char symbol;
+    std::string want;      // the report
+    std::string followOn;  // the waypoint's line
+  };
+  const std::vector<Case> cases = {
+      {"position, course and speed", "AN 38 5911", "\nBW 076 2911\r\nC090\r\nD025\r\n", '/',
+       "@151200/3859.11N/07629.11W'090/025/ARNAV/ARNAV data", ""},
+      {"own symbol kept unless it is the dot", "AN 38 5911", "BW 076 2911\rC090\rD025\r", '>',
+       "@151200/3859.11N/07629.11W>090/025/ARNAV/ARNAV data", ""},
+      {"dashes read as zero", "AS 33 5200", "BE 151 1230\rC---\rD-12\r", '/',
+       "@151200/3352.00S/15112.30E'000/000/ARNAV/ARNAV data", ""},
+      {"no latitude record", "X", "BW 076 2911\rC090\rD025\r", '/', "@151200/0000.00N/07629.11W'090/025/ARNAV/ARNAV data",
+       ""},
+      {"altitude cut to the template", "AN 38 5911", "BW 076 2911\rC090\rD025\r@b 01234\r", '/',
+       "@151200/3859.11N/07629.11W'090/025/A=001/ARNAV data", ""},
+      {"waypoint", "AN 38 5911", "BW 076 2911\rWHOME1 N 38 5811 W 076 2811\r", '/',
+       "@151200/3859.11N/07629.11W'000/000/ARNAV/ARNAV data", "HOME1>ZOVA:!3858.11N/07628.11WoWayPoint"},
+      {"short waypoint is skipped", "AN 38 5911", "WHOME1 N 38 5811\r", '/',
+       "@151200/3859.11N/00000.00W'000/000/ARNAV/ARNAV data", ""},
+      {"damaged latitude is skipped", "AN 3x 5911", "BW 076 2911\r", '/',
+       "@151200/0000.00N/07629.11W'000/000/ARNAV/ARNAV data", ""},
+  };
+  for (const auto& c : cases) {
+    ArnavStation a(c.symbol);
+    a.tnc->Feed(c.rest);
+    std::string line = "N0GPS    >ZOVA:\x02" + c.first;
+    std::string report = ArnavRead(a.st(), line);
+    EXPECT_EQ(report, c.want) << c.what;
+    EXPECT_EQ(line, "N0GPS    >ZOVA:" + c.want) << c.what;
+    EXPECT_EQ(a.st().rx.followOn, c.followOn) << c.what;
+    EXPECT_EQ(a.st().plat.ComWaiting(1), 0) << c.what << ": the rest of the burst is read";
+  }
+}
+
+TEST(Arnav, ReceiveRoutineStoresTheOwnRecordAndTheWaypoint) {
+  ArnavStation a('/');
+  auto& st = a.st();
+  st.cfg.arnav = true;
+  OpenHourSlot(st, 12);
+  a.tnc->Feed("\x02" "AN 38 5911\rBW 076 2911\rC090\rD025\rWHOME1 N 38 5811 W 076 2811\r");
+  RxLoop(st);
+  EXPECT_EQ(st.tbl.PList[0].cols(18, 51), "@151200/3859.11N/07629.11W'090/025");
+  int w = FindP(st, "HOME1     ");
+  ASSERT_GT(w, 0);
+  EXPECT_EQ(st.tbl.PList[w].cols(26, 44), "3858.11N/07628.11Wo");
+}
+
+}  // namespace
+}  // namespace zova
