@@ -34,7 +34,7 @@ bool StoreBltn(Station& st, const std::string& line, int c, const std::string& s
   long brace = basic::Instr(line, "{", start);
   const long end = brace > 0 ? brace - 1 : static_cast<long>(line.size()) - 1;
   Rec80& work = m.Bltn[kBltnMax + 1];
-  work = BltnKey(source, addressee) + Mid(line, start, end - start + 1);
+  work = BltnKey(source, addressee) + Mid(line, start, std::max(0L, end - start + 1));
   const std::string key(work.cols(1, 12));
   int place = 1, same = 0;
   for (int k = 1; k <= m.BltnCnt; ++k) {

@@ -115,7 +115,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
       SendMorse(st, "de " + std::string(last.cols(1, 9)) + RTrim(std::string(last.from(25))));
     }
     if (Beeps(st)) st.plat.speaker().Sound(1000, 3);
-    if (!st.mode.DxMode) AddAll(st, Left(s, 9) + " " + Mid(s, 10, static_cast<long>(s.size()) - 12));
+    if (!st.mode.DxMode) AddAll(st, Left(s, 9) + " " + Mid(s, 10, std::max(0L, static_cast<long>(s.size()) - 12)));
   }
   if (st.mode.NetRole != -1) SendLine(st, Pad9(source) + reply);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keydispatch.h"
 #include "core/station.h"
 #include "messaging/msg_station.h"
 #include "messaging/outgoing.h"
@@ -314,6 +315,31 @@ TEST(Erase, AcknowledgedFirstThenOldestMessageThenFirstLine) {
   s.ts.clock().Advance(1);
   MsgPass(s.st(), "");
   EXPECT_EQ(s.Packets(), std::vector<std::string>{"BLN2     :next  {2"});
+}
+
+TEST(MessageKeys, EraseAndKillActOnTheMessagePageOnly) {
+  struct Case {
+    const char* page;
+    const char* key;
+    int out, in;  // lines left
+  } cases[] = {
+      {"MAP", "e", 1, 1}, {"MAP", "K", 1, 1}, {"MSGS", "e", 0, 1}, {"MSGS", "k", 1, 0}, {"BLTNS", "E", 1, 1},
+  };
+  for (const auto& c : cases) {
+    MsgStation s;
+    auto& st = s.st();
+    auto& m = st.msg;
+    m.OutMsg[1] = "To K1ABC    :wait  {1";
+    m.OutCnt = 1;
+    m.InMsg[1] = "W1AW     :hello{2";
+    m.InCnt = 1;
+    st.tbl.Page = c.page;
+    st.tx.XmitOn = false;
+    st.plat.TypeAhead(c.key);
+    ASSERT_TRUE(KeyDispatch(st));
+    EXPECT_EQ(m.OutCnt, c.out) << c.page << " " << c.key;
+    EXPECT_EQ(m.InCnt, c.in) << c.page << " " << c.key;
+  }
 }
 
 }  // namespace
