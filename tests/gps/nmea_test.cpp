@@ -198,6 +198,29 @@ TEST(Nmea, RawNmeaInPacketsIsStoredForTheSender) {
   }
 }
 
+TEST(Nmea, GpsOnTheTncPort) {
+  // Through the HSP switch the completed fix hands the line back to the TNC (DTR and RTS)
+  // and what the GPS still sends is dropped; with SPM the GPS simply shares the line.
+  struct Case {
+    bool hsp;
+    int wantMcr;
+    bool restKept;
+  };
+  for (const auto& c : {Case{true, 3, false}, Case{false, 2, true}}) {
+    GpsStation g;
+    auto& st = g.st();
+    auto* tnc = g.ts.AttachTnc();
+    st.cfg.gpsOnTnc = true;
+    st.cfg.hsp = c.hsp;
+    tnc->SetModemControl(2);  // DTR off: the GPS talks
+    tnc->Feed(std::string(kGga) + "\r" + kVtg + "\r$GPGSV,3,1,11,03,03,111,00\rN0CALL>ZOVA:!3903.00N/09540.80W-\r");
+    RxLoop(st);
+    EXPECT_EQ(st.tbl.PList[0].cols(26, 51), "3859.12N/07629.56W/054/012") << c.hsp;
+    EXPECT_EQ(tnc->ModemControl(), c.wantMcr) << c.hsp;
+    EXPECT_EQ(FindP(st, "N0CALL    ") > 0, c.restKept) << c.hsp;
+  }
+}
+
 TEST(Nmea, GgaBodyIsRebuiltOnlyWhenItsCommasStandRight) {
   struct Case {
     std::string info;
