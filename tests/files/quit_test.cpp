@@ -10,9 +10,12 @@
 #include <iterator>
 #include <string>
 
+#include "core/startup.h"
 #include "core/station.h"
 #include "files/backup.h"
+#include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "test_station.h"
 
 namespace zova {
@@ -97,6 +100,35 @@ TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
   EXPECT_TRUE(QuitCommand(s));
   EXPECT_TRUE(fs::exists(ts.dir() / "BAKS" / "BACKUP.BK"));
   EXPECT_EQ(s.scr().TextRow(s.core.ScrRows - 4).substr(0, 37), "File SYSTEM\\RESTORE.TNC not found!...");
+}
+
+// A window that the operator closes.
+class ClosedWindow : public platform::Display {
+ public:
+  bool Headless() const override { return true; }
+  void Present(const platform::Canvas&) override {}
+  void Pump(std::deque<std::string>&, std::deque<platform::MouseEvent>&) override {}
+  bool CloseRequested() const override { return true; }
+};
+
+TEST(Quit, ClosingTheWindowSavesTheBackupAndEnds) {
+  TestStation ts;  // for its folder
+  fs::create_directory(ts.dir() / "BAKS");
+  platform::Platform plat(std::make_unique<platform::FakeClock>(platform::CivilTime{2024, 6, 15, 12, 0, 0}, 0),
+                          std::make_unique<platform::Speaker>(), ts.dir(), std::make_unique<ClosedWindow>());
+  Station s(plat);
+  s.tbl.PList[1] = "K1AAA     151200 @151200/4200.00N/07100.00W>x";
+  s.tbl.PCnt = 1;
+  bool closed = false;
+  try {
+    MainLoop(s);
+  } catch (const platform::EndRequested& e) {
+    closed = e.windowClosed;
+  }
+  EXPECT_TRUE(closed);
+  std::ifstream in(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("\np,K1AAA     151200"), std::string::npos) << text;
 }
 
 TEST(Quit, SaveOnEndAsksNothing) {
