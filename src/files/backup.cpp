@@ -324,15 +324,14 @@ void FileLoad(Station& st, bool append) {
   ShowFileList(st, "BAKS\\*.*", 6);
   std::string name = LoadName(st, Prompt(st, "Enter file for reload (B for BACKUP or CR for none):", 40));
   if (name.empty()) {
-    PrintAt(st, PromptRow(st), 1, "load aborted... ");
     RedrawPage(st);
+    PrintAt(st, PromptRow(st), 1, "load aborted... ");
     return;
   }
   if (basic::Left(name, 4) != "FREQ" && basic::Left(name, 2) != "HF") st.files.lastBackup = name;
   const std::string placed = PlaceInDir("BAKS", name);
   std::ifstream in;
-  if (OpenIn(st, placed, in, true) != 0) {
-    PrintAt(st, PromptRow(st), 1, "File " + placed + " not found!...");
+  if (OpenIn(st, placed, in, true) != 0) {  // no such backup: nothing changes
     RedrawPage(st);
     return;
   }
