@@ -414,7 +414,9 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
       store = true;
     }
     t.NmeaIdx = idx;
-    core.lastFix = now;
+    // Only the own receiver's fixes time its next reading: a channel full of other
+    // stations' NMEA beacons must not keep the own GPS from being read.
+    if (own) core.lastFix = now;
     StatusBox(st, " Got good " + T + " fix...", 10);
   }
   // Through the HSP switch the cable goes back to the TNC as soon as the own fix is complete.

@@ -97,6 +97,8 @@ TEST(Nmea, OwnSentencesGiveTheirRecords) {
       {"altitude sentence after the fix", {kGga, kVtg, "$PGRMZ,1234,f,3"},
        "@151234z" + pos + "054/012/ZOVA/good GGA FIX/A=001234", 54},
       {"altitude in metres", {kGga, kVtg, "$PGRMZ,100,M,3"}, "@151234z" + pos + "054/012/ZOVA/good GGA FIX/A=000328", 54},
+      // The GLB form's altitude stands one field (three columns) further on.
+      {"GLB altitude", {kGga, kVtg, "$PMGLB,01,1234,f"}, "@151234z" + pos + "054/012/ZOVA/good GGA FIX/A=001234", 54},
       {"unknown sentence", {"$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39"}, "", 0},
   };
   for (const auto& c : cases) {
@@ -240,6 +242,32 @@ TEST(Nmea, GgaBodyIsRebuiltOnlyWhenItsCommasStandRight) {
     bool done = GgaBody(line, 12);
     EXPECT_EQ(done, c.rebuilt) << c.info;
     EXPECT_EQ(line, c.rebuilt ? "NOCALL>ZOVA:$GPGGA," + c.info : "NOCALL>ZOVA:" + c.info) << c.info;
+  }
+}
+
+TEST(Nmea, FindCommaStepsToTheNextField) {
+  struct Case {
+    int p;
+    int wantP;
+    bool wantErr;
+  };
+  const std::string line = "$GPVTG,054,T,,M,012";
+  const std::vector<Case> cases = {
+      {7, 8, false},    // to the course field
+      {9, 12, false},   // over "054," to "T"
+      {12, 14, true},   // the next field is empty
+      {17, 17, true},   // no comma after the last field: p stays
+      {100, 1, true},   // out of range: reported, p starts again at 1
+      {0, 1, true},
+  };
+  for (const auto& c : cases) {
+    GpsStation g;
+    int p = c.p;
+    bool err = false;
+    FindComma(g.st(), line, p, err);
+    EXPECT_EQ(p, c.wantP) << c.p;
+    EXPECT_EQ(err, c.wantErr) << c.p;
+    EXPECT_EQ(g.st().scr().TextRow(1).find(" Can't find comma ") != std::string::npos, c.p < 1 || c.p > 99) << c.p;
   }
 }
 
