@@ -132,3 +132,62 @@ TEST(Config, MissingShortAndDamagedFiles) {
 
 }  // namespace
 }  // namespace zova
+
+namespace zova {
+namespace {
+
+TEST(FirstSetup, AnswersBecomeTheSettings) {
+  struct Case {
+    const char* name;
+    std::string keys;  // every reply, each ended by Enter
+    bool (*check)(const Station&);
+    bool pause;        // the conflict or COM3/4 warning stops for 4 s
+  };
+  const Case cases[] = {
+      {"no TNC", "N0CALL\rN\r\r\r\r",
+       [](const Station& s) { return s.cfg.tncPort == "NONE" && !s.cfg.tncPortOn && !s.tx.XmitOn; }, false},
+      {"HF KAM on COM2, zulu clock", "k1abc\r2\r1200\rH\rK\rZ\r-8\r\r",
+       [](const Station& s) {
+         return s.cfg.myCall == "K1ABC    " && s.cfg.tncPort == "COM2:" && s.cfg.tncBaud == "1200" &&
+                s.mode.HfBand && s.tx.UnPath.empty() && s.cfg.kamTnc && s.cfg.zuluClock && s.cfg.timeZone == -8;
+       },
+       false},
+      {"time zone out of range", "N0CALL\r\r\r\rA\r\r12\r\r",
+       [](const Station& s) { return s.cfg.timeZone == -5 && s.cfg.aeaTnc && s.cfg.tncPort == "COM1:"; }, false},
+      {"ports sharing an interrupt", "N0CALL\r1\r\r\r\r\r\r3\r",
+       [](const Station& s) { return s.cfg.port2 == "NONE" && !s.cfg.gpsPort2; }, true},
+      {"weather station", "N0CALL\r1\r\r\r\r\r\r2\rW\r100\r\r\r",
+       [](const Station& s) {
+         return s.cfg.port2 == "COM2:" && s.cfg.wxStation && s.cfg.port2Baud == "2400" && s.cfg.devPeriod == 20 &&
+                s.cfg.rainRes == 100;
+       },
+       false},
+      {"GPS with its periods", "N0CALL\r1\r\r\r\r\r\r2\rG\r\r2\r300\r",
+       [](const Station& s) {
+         return s.cfg.gpsPort2 && s.cfg.port2Baud == "4800" && s.cfg.devPeriod == 5 && s.tx.MovePer == 300 &&
+                s.tx.PosPer == 150;
+       },
+       false},
+      {"Doppler DF unit on COM4", "N0CALL\r1\r\r\r\r\r\r4\rD\rD\r9600\r\r\r",
+       [](const Station& s) {
+         return s.cfg.dfUnit == 99 && s.tx.MovePer == 20 && s.cfg.devPeriod == 10 && s.cfg.port2Baud == "9600";
+       },
+       true},
+      {"mouse", "N0CALL\r1\r\r\r\r\r\r2\rM\r",
+       [](const Station& s) { return s.cfg.mouse && s.cfg.port2Baud == "1200"; }, false},
+  };
+  for (const auto& c : cases) {
+    TestStation ts;
+    for (char k : c.keys) ts.plat().TypeAhead(std::string(1, k));
+    const double t0 = ts.st().Timer();
+    FirstSetup(ts.st());
+    EXPECT_TRUE(c.check(ts.st())) << c.name;
+    EXPECT_FALSE(ts.plat().KeyWaiting()) << c.name;
+    EXPECT_EQ(ts.st().Timer() - t0 >= 4, c.pause) << c.name;
+    EXPECT_EQ(ts.st().view.Range, 8192) << c.name;
+    EXPECT_EQ(ts.st().tbl.Page, "MAP") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace zova
