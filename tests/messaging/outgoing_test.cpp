@@ -123,6 +123,27 @@ TEST(Outgoing, XmtFiltersAndNoGrowthUnderXmt) {
   }
 }
 
+TEST(Outgoing, XmtMenuEntries) {
+  struct Case {
+    const char* key;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"M", {"N0DEMO   :a message{1"}},
+      {"u", {"BLN1     :a bulletin{2"}},
+  };
+  for (const auto& c : cases) {
+    MsgStation s;
+    auto& st = s.st();
+    st.tx.XmitOn = false;
+    ASSERT_TRUE(s.Queue("N0DEMO", "a message"));
+    ASSERT_TRUE(s.Queue("BLN1", "a bulletin"));
+    s.ts.plat().TypeAhead(std::string("X"));
+    s.ts.plat().TypeAhead(std::string(c.key));
+    ASSERT_TRUE(KeyDispatch(st));
+    EXPECT_EQ(s.Packets(), c.want) << c.key;
+  }
+}
+
 TEST(Outgoing, AlternatePathPrefix) {
   MsgStation s;
   auto& st = s.st();
