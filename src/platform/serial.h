@@ -38,7 +38,12 @@ class ComPort {
   virtual const std::string& Path() const = 0;
 };
 
-// A real serial device (or pseudo-terminal) through termios.
+// A real serial device (or pseudo-terminal) through termios. A path "gpsd://host[:port]"
+// (port 2947 by default) is a TCP connection to gpsd instead: the port asks for gpsd's raw
+// NMEA stream and delivers only the sentences, so a GPS behind gpsd reads like one on a
+// serial line. The connection is made without blocking; a gpsd that is not there yet is
+// connected later, one that goes away is reported like a vanished device and reconnected.
+// Nothing is written to gpsd but the request.
 std::unique_ptr<ComPort> MakeTermiosPort();
 
 // An in-memory port for tests: bytes pushed in are received, bytes written are collected.
