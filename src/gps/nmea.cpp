@@ -480,9 +480,9 @@ PosResult NmeaSentence(Station& st, const std::string& sentence, const std::stri
   const std::string own10(st.tbl.PList[0].cols(1, 10));
   const bool raw = Call10(call10) != own10;
   std::string line = sentence;
-  // Noise before a sentence from the own receiver (a line that began mid-sentence, or
-  // bytes from a device being plugged in) is dropped up to the last "$".
-  if (!raw && !line.empty() && line[0] != '$') {
+  // Noise before a sentence from the own receiver (bytes from a device being plugged in,
+  // or a sentence cut off where the next one began) is dropped up to the last "$".
+  if (!raw) {
     size_t dollar = line.rfind('$');
     if (dollar == std::string::npos) return r;
     line.erase(0, dollar);

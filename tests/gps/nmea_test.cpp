@@ -92,6 +92,8 @@ TEST(Nmea, OwnSentencesGiveTheirRecords) {
       {"receiver stopped mid-sentence", {"$GPGGA,123456,3859.1234,N,0762"}, "", 0},
       {"minutes beyond 59", {"$GPGGA,123456,3875.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,"}, "", 0},
       {"no hemisphere", {"$GPGGA,123456,3859.1234,,07629.5678,W,1,08,0.9,25.0,M,,,,"}, "", 0},
+      {"a sentence cut off by the next", {std::string("$GPGGA,123455,3859.12") + kGga},
+       "@151234z" + pos + "GGA/NUL/ZOVA/good GGA FIX/A=000082", 0},
       {"noise before the sentence", {std::string("\x7f\xff#") + kGga}, "@151234z" + pos + "GGA/NUL/ZOVA/good GGA FIX/A=000082", 0},
       {"short minutes", {"$GPGLL,3859.1,N,07629,W"}, "@151200/3859.10N/07629.00W/GLL/NUL/ZOVA/Last GLL fix", 0},
       {"altitude sentence after the fix", {kGga, kVtg, "$PGRMZ,1234,f,3"},
