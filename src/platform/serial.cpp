@@ -273,8 +273,9 @@ class TermiosPort : public ComPort {
   }
 
   // gpsd's own reports are JSON lines ("{...}"); only the NMEA sentences between them are
-  // what the receiver said.
-  void KeepNmea(const char* data, size_t n, size_t& room) {
+  // what the receiver said. A full buffer gives up its oldest characters: the stream is
+  // no line that overran, and the newest sentences are the ones a fix wants.
+  void KeepNmea(const char* data, size_t n) {
     for (size_t k = 0; k < n; ++k) {
       char ch = data[k];
       if (lineStart_ && ch == '{') skipping_ = true;
@@ -286,12 +287,8 @@ class TermiosPort : public ComPort {
         continue;
       }
       lineStart_ = ch == '\n';
-      if (room == 0) {
-        overflow_ = true;
-        continue;
-      }
+      if (rx_.size() >= capacity_) rx_.pop_front();
       rx_.push_back(ch);
-      --room;
     }
   }
 
@@ -301,8 +298,7 @@ class TermiosPort : public ComPort {
     for (;;) {
       ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
       if (n > 0) {
-        size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
-        KeepNmea(chunk, static_cast<size_t>(n), room);
+        KeepNmea(chunk, static_cast<size_t>(n));
         continue;
       }
       if (n == 0) Lose("gpsd closed the connection");

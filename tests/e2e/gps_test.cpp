@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <regex>
 #include <sstream>
@@ -62,11 +63,15 @@ TEST(OwnGps, NmeaOnTheSecondPortBecomesTheOwnPosition) {
 
   // A receiver talks once a second; noise and a damaged sentence come first.
   auto log = [&] { return s.LogText(); };
+  auto last = std::chrono::steady_clock::now() - std::chrono::seconds(2);
   bool sent = WaitUntil(
       [&] {
-        std::string burst = "\x01\xff garbage\r\n$GPGGA,123456,4000.0000,N,08000.0000,W,1,08,0.9,25.0,M,,,,*00\r\n" +
-                            kGga + "\r\n" + kVtg + "\r\n";
-        (void)!write(master, burst.data(), burst.size());
+        if (std::chrono::steady_clock::now() - last >= std::chrono::seconds(1)) {
+          last = std::chrono::steady_clock::now();
+          std::string burst = "\x01\xff garbage\r\n$GPGGA,123456,4000.0000,N,08000.0000,W,1,08,0.9,25.0,M,,,,*00\r\n" +
+                              kGga + "\r\n" + kVtg + "\r\n";
+          (void)!write(master, burst.data(), burst.size());
+        }
         return HasLine(log(), kReport);
       },
       40);

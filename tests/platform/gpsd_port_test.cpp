@@ -105,6 +105,17 @@ TEST(GpsdPort, NmeaOnlyAndReconnection) {
   EXPECT_EQ(port->Read(1000), gga + vtg);
   port->Write("ignored");  // nothing goes to gpsd but the request
 
+  // A reader that falls behind finds the newest sentences, and no overflow.
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += gga;
+  gpsd.Send(many + vtg);
+  ASSERT_TRUE(Until(*port, [] {}, [&] { return port->Waiting() >= 1024; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the rest of the stream
+  EXPECT_NO_THROW(port->Waiting());
+  std::string kept = port->Read(2000);
+  EXPECT_EQ(kept.size(), 1024u);
+  EXPECT_EQ(kept.substr(kept.size() - vtg.size()), vtg);
+
   // gpsd goes away: reported once, as a vanished device is.
   gpsd.Drop();
   int reports = 0;
