@@ -61,17 +61,6 @@ void SkipFields(Station& st, const std::string& line, int& p, int n, bool& err) 
   FindComma(st, line, p, err);
 }
 
-// A course or speed field as the record carries it: three digits. Receivers that send
-// "54.7" or "5" instead of "054" are read by value.
-std::string ThreeDigits(const std::string& field) {
-  if (field.size() >= 3 && Digit(field[0]) && Digit(field[1]) && Digit(field[2])) return field.substr(0, 3);
-  double v = Val(field);
-  if (v < 0) v = 0;
-  if (v > 999) v = 999;
-  std::string d = std::to_string(static_cast<int>(v));
-  return std::string(3 - d.size(), '0') + d;
-}
-
 // A latitude (deg = 2) or longitude (deg = 3) field as DDMM.mm / DDDMM.mm: minutes are cut
 // to two decimals, missing decimals are zeros. Empty when the field is no such position.
 std::string PositionDigits(const std::string& field, int deg) {
@@ -93,8 +82,6 @@ void MarkLine(Station& st, int colour) {
   int y = st.scr().CellHeight() - 1;
   st.scr().Line(16 * 8, y, 40 * 8, y, colour);
 }
-
-bool OwnHsp(const Station& st) { return st.cfg.hsp; }
 
 // Applies a held record to the station it was built for. The table may have shifted since
 // it was built, so the station is found again by its callsign.
@@ -119,6 +106,15 @@ void OwnHeading(Station& st, bool own, const std::string& course, const std::str
 }
 
 }  // namespace
+
+std::string CourseSpeedDigits(const std::string& field) {
+  if (field.size() >= 3 && Digit(field[0]) && Digit(field[1]) && Digit(field[2])) return field.substr(0, 3);
+  double v = Val(field);
+  if (v < 0) v = 0;
+  if (v > 999) v = 999;
+  std::string d = std::to_string(static_cast<int>(v));
+  return std::string(3 - d.size(), '0') + d;
+}
 
 std::string AltText(double feet) {
   std::string digits = basic::NumText(static_cast<float>(basic::Int(feet)));
@@ -361,9 +357,9 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     if (core.heldNmea && core.heldNmeaIdx == idx && idx >= 0 && std::fabs(now - core.heldNmeaAt) < kVtgWindow) {
       bool verr = false;
       FindComma(st, L, p, verr);
-      std::string course = ThreeDigits(FieldAt(L, p));
+      std::string course = CourseSpeedDigits(FieldAt(L, p));
       SkipFields(st, L, p, 4, verr);
-      std::string speed = ThreeDigits(FieldAt(L, p));
+      std::string speed = CourseSpeedDigits(FieldAt(L, p));
       std::string text = "VTG/ERR";
       if (!verr) {
         text = course + "/" + speed;
@@ -383,9 +379,9 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     NmeaLatLon(st, L, p, pos, err, own);
     bool cerr = false;
     FindComma(st, L, p, cerr);
-    std::string speed = ThreeDigits(FieldAt(L, p));
+    std::string speed = CourseSpeedDigits(FieldAt(L, p));
     FindComma(st, L, p, cerr);
-    std::string course = ThreeDigits(FieldAt(L, p));
+    std::string course = CourseSpeedDigits(FieldAt(L, p));
     status = "/good RMC Fix";
     if (cerr) {
       cs = "NUL/NUL";
@@ -420,7 +416,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     StatusBox(st, " Got good " + T + " fix...", 10);
   }
   // Through the HSP switch the cable goes back to the TNC as soon as the own fix is complete.
-  if (OwnHsp(st) && g.FixDone && own && !raw && core.tncCom) {
+  if (st.cfg.hsp && g.FixDone && own && !raw && core.tncCom) {
     StatusBox(st, " Got complete " + T + " fix...", 10);
     auto& port = st.plat.com(core.tncCom);
     port.SetModemControl(port.ModemControl() | 3);

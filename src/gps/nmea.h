@@ -34,6 +34,9 @@ void PdcCorr(Station& st, Rec80& rec);
 // A GGA body sent without its "$GPGGA," address (c: the ":" column): restores the address so
 // that the sentence is read as a GGA inside a packet. Returns whether it did.
 bool GgaBody(std::string& line, int c);
+// A course or speed field as a record carries it: three digits. Receivers that send
+// "54.7" or "5" instead of "054" are read by value.
+std::string CourseSpeedDigits(const std::string& field);
 // The "/A=" + six digits altitude text of a height in feet.
 std::string AltText(double feet);
 // True when the sentence carries no checksum, or a "*hh" checksum that matches.

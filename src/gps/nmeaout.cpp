@@ -21,14 +21,15 @@ std::string Two(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v
 
 char Col(const std::string& s, long k) { return k >= 1 && k <= static_cast<long>(s.size()) ? s[k - 1] : '\0'; }
 
+// The three course or speed digits of the field that starts at p.
 std::string Field3(const std::string& s, int p) {
   std::string f;
-  for (long k = p; k >= 1 && k <= static_cast<long>(s.size()) && f.size() < 3; ++k) {
+  for (long k = p; k >= 1 && k <= static_cast<long>(s.size()); ++k) {
     char ch = s[k - 1];
     if (ch == ',' || ch == '*') break;
     f += ch;
   }
-  return f;
+  return CourseSpeedDigits(f);
 }
 
 }  // namespace
