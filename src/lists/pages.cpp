@@ -210,7 +210,7 @@ void ShowPositsJust(Station& st) {
   const int bottom = ListBottom(st);
   for (int r = kListTopRow; r <= bottom; ++r) ClearRow(st, r);
   PrintAt(st, 5, 1, kPositsRule, kHeadingFg, 0);  // without the page count
-  PrintAt(st, 3, 27, JustTitle(filter), 14, 0);
+  PrintAt(st, 3, 53, JustTitle(filter), 14, 0);  // beside the title box, under the hook hint
   if (filter == "DoL") {
     PrintAt(st, kListTopRow, 1, "Feature not yet implemented", 14, 0);
     NoteShown(st, 0, -1);

@@ -205,7 +205,7 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
     EXPECT_EQ(st().tbl.Page, "POSITS-J");
     EXPECT_TRUE(st().unit.restricted);
     EXPECT_EQ(st().unit.filter, c.filter);
-    EXPECT_EQ(Row(3).substr(26, 27), c.title);
+    EXPECT_EQ(Row(3).substr(52, 27), c.title);
     EXPECT_EQ(Row(4).substr(0, 8), "UNIT    ");
     int row = 6;
     for (int e : c.entries) EXPECT_EQ(Row(row++), PositsRowText(st(), e)) << e;
@@ -217,14 +217,14 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
   // The help pages cover it; the restricted list comes back after them.
   Keys({"?", "x"});
   EXPECT_EQ(st().tbl.Page, "POSITS-J");
-  EXPECT_EQ(Row(3).substr(26, 27), "    ONLY WEATHER Symbols   ");
+  EXPECT_EQ(Row(3).substr(52, 27), "    ONLY WEATHER Symbols   ");
   EXPECT_EQ(Row(6), PositsRowText(st(), 2));
 
   st().mode.fade = false;
   Keys({"J", "L"});
   EXPECT_EQ(st().unit.filter, "DoL");
   EXPECT_TRUE(st().mode.fade) << "the latest-only display fades old reports";
-  EXPECT_EQ(Row(3).substr(26, 27), "ONLY LATEST  (within 2 hrs)");
+  EXPECT_EQ(Row(3).substr(52, 27), "ONLY LATEST  (within 2 hrs)");
   EXPECT_EQ(Row(6).substr(0, 27), "Feature not yet implemented");
   EXPECT_EQ(Row(7), std::string(80, ' '));
 }
