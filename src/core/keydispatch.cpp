@@ -256,6 +256,11 @@ void ExtendedKey(Station& st, int scan) {
     else if (s.right == 0) ListRowStep(st, s.down > 0 ? 1 : -1);
     return;
   }
+  if (scan == keys::kWindowClose) {
+    // The window's close box asks what the quit key asks.
+    if (!QuitCommand(st)) st.plat.CloseDeclined();
+    return;
+  }
   switch (scan) {
     case keys::kEnd:
       ViewHome(st);

@@ -29,6 +29,8 @@ class Display {
   // must be polled (it is then pumped a few times a second while the program sleeps).
   virtual int EventFd() const { return -1; }
   virtual bool CloseRequested() const { return false; }
+  // The platform has taken the close request (it asks before it ends the program).
+  virtual void CloseHandled() {}
   virtual void SetTitle(std::string_view /*title*/) {}
 };
 

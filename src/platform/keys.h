@@ -18,6 +18,8 @@ enum Scan : int {
   kCtrlPgDn = 118, kCtrlPgUp = 132,
   // Shifted arrows, which the map cursor takes as five-fold steps.
   kShiftUp = 141, kShiftDown = 145, kShiftLeft = 115, kShiftRight = 116,
+  // Not a key: the operator closed the window (no PC key has this code).
+  kWindowClose = 240,
 };
 
 // Scan code of Alt + a letter (Alt-Q = 16 ... Alt-M = 50), 0 for a non-letter.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/keys.h"
 #include "platform/script.h"
 
 namespace zova::platform {
@@ -56,7 +57,14 @@ int Platform::ComWaiting(int n) {
 
 void Platform::Service(bool idle) {
   display_->Pump(keys_, mouse_);
-  if (display_->CloseRequested()) throw EndRequested{true};
+  if (display_->CloseRequested()) {
+    display_->CloseHandled();
+    // The first close asks the operator, as the quit key does (the window-close key);
+    // closing again while that question or any other prompt is up ends the program now,
+    // and what was heard is saved on the way out.
+    if (++closes_ > 1) throw EndRequested{true};
+    keys_.push_back(keys::Ext(keys::kWindowClose));
+  }
   if (gEndSignal) throw EndRequested{false, true};
   if (script_) {
     script_->Step(*this, idle && keys_.empty());

@@ -73,6 +73,8 @@ class Platform {
   void Wait(double seconds);
   // Shows the visible page if it changed.
   void Present();
+  // The operator answered the window-close question by staying: the next close asks again.
+  void CloseDeclined() { closes_ = 0; }
 
  private:
   void Service(bool idle);
@@ -86,6 +88,7 @@ class Platform {
   std::array<std::optional<IoError>, 5> deferred_;
   std::deque<std::string> keys_;
   std::deque<MouseEvent> mouse_;
+  int closes_ = 0;  // window closes not yet answered
 };
 
 }  // namespace zova::platform

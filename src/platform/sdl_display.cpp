@@ -207,6 +207,7 @@ class SdlDisplay final : public Display {
   }
 
   bool CloseRequested() const override { return closeRequested_; }
+  void CloseHandled() override { closeRequested_ = false; }
 
   void SetTitle(std::string_view title) override { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
 
