@@ -144,7 +144,9 @@ int LoadConfig(Station& st) {
   }
   if (!r.line(2).empty()) t.LList[0] = r.line(2);
   if (r.lines.size() >= 3) {
-    c.mapList = basic::RTrim(basic::LTrim(r.line(3))).substr(0, 12);
+    // A DOS file name: it ends at the first blank (whatever an editor left after it).
+    std::string name = basic::LTrim(r.line(3));
+    c.mapList = name.substr(0, std::min(name.find_first_of(" \t"), size_t{12}));
     if (basic::Left(c.mapList, 7) != "MAPLIST") c.mapList = "MAPLIST.USA";
   }
   r.text(4, 0, c.tncPort, 5);

@@ -78,6 +78,11 @@ TEST(Config, ReadingRepairsWhatCannotBeUsed) {
   Put(ts.dir() / "CFIG71.ZOV", text);
   ASSERT_EQ(LoadConfig(ts.st()), 0);
   EXPECT_EQ(ts.st().cfg.mapList, "MAPLIST.USA");
+  // A map list name ends at its first blank, so what is saved reads back the same.
+  replace("EUROPE.LST", "MAPLIST.U   230101 @230101 notes");
+  Put(ts.dir() / "CFIG71.ZOV", text);
+  ASSERT_EQ(LoadConfig(ts.st()), 0);
+  EXPECT_EQ(ts.st().cfg.mapList, "MAPLIST.U");
   EXPECT_EQ(ts.st().tx.MaxPer, 1200);
   EXPECT_EQ(ts.st().view.Range, 8192);
   EXPECT_FLOAT_EQ(ts.st().view.CenLat, 1);
