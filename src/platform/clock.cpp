@@ -115,6 +115,9 @@ void FakeClock::SetTimeOfDay(int hour, int minute, double second) {
 
 void FakeClock::Advance(double seconds) {
   double t = secOfDay_ + seconds;
+  // A wait for less than the clock's resolution still moves it on, as real time would:
+  // otherwise a loop that sleeps until a due time a hair away never gets there.
+  if (seconds > 0 && t <= secOfDay_) t = std::nextafter(secOfDay_, kDay + 1.0);
   double wholeDays = std::floor(t / kDay);
   days_ += static_cast<int64_t>(wholeDays);
   secOfDay_ = t - wholeDays * kDay;

@@ -72,6 +72,23 @@ TEST(FakeClock, TimerStaysInsideTheDay) {
   EXPECT_EQ(clock.Now().day, 6);
 }
 
+TEST(FakeClock, WaitsBelowItsResolutionStillMoveItOn) {
+  // Late in the day a double holds about 1e-11 s: a sleep until a due time a hair away
+  // must still reach it (a wait loop would spin for ever otherwise).
+  FakeClock clock({2024, 5, 5, 23, 59, 59});
+  clock.Advance(0.9);
+  const double before = clock.Timer();
+  clock.Advance(1e-13);
+  EXPECT_GT(clock.Timer(), before);
+  double due = before + 1e-11, waits = 0;
+  while (clock.Timer() < due && waits < 100) {
+    clock.Advance(due - clock.Timer());
+    ++waits;
+  }
+  EXPECT_GE(clock.Timer(), due);
+  EXPECT_LT(waits, 100);
+}
+
 TEST(FakeClock, SetTimeOfDayKeepsTheDateAndOffset) {
   FakeClock clock({2024, 7, 4, 10, 30, 0}, -300);
   clock.SetTimeOfDay(23, 15, 7.25);
