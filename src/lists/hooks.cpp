@@ -390,20 +390,13 @@ void FindCommand(Station& st) {
       GotoStation(st);
       break;
     case kFindPosits:
-      st.core.LastCmd = "P";
-      ShowPosits(st);
-      break;
     case kFindLatest:
-      st.core.LastCmd = "L";
-      ShowLatest(st, false);
-      break;
     case kFindHeard:
-      st.core.LastCmd = "H";
-      ShowHeardLog(st);
-      break;
     case kFindDigis:
-      st.core.LastCmd = "D";
-      ShowDigis(st);
+      // The page named by its command letter, opened where FindStation put it.
+      st.core.LastCmd = result == kFindPosits ? "P" : result == kFindHeard ? "H" : result == kFindDigis ? "D" : "L";
+      st.pages.fullLines = false;
+      RedrawPage(st);
       break;
     case kFindLatestOnly: {
       const int r3 = st.core.ScrRows - 3;
