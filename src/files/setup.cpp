@@ -15,6 +15,7 @@
 #include "lists/hooks.h"
 #include "maps/geometry.h"
 #include "maps/maps.h"
+#include "maps/view.h"
 #include "platform/keys.h"
 #include "tnc/tncinit.h"
 #include "transmit/posit.h"
@@ -40,7 +41,7 @@ bool AskNumber(Station& st, const std::string& question, double& out) {
 }
 
 void Redraw(Station& st) {
-  MapRedraw(st);
+  ViewRedraw(st);  // the map with its cursor readout, as the space bar draws it
   StatusLine(st);
   StatusLine2(st);
 }

@@ -25,6 +25,7 @@ struct MenuCase {
   std::string prompt;
   std::vector<std::string> leaves = {"ESC", "ENTER"};  // the keys that must leave it untouched
   bool showsStation = false;  // opening it shows the selected station on the lines above
+  bool typed = false;  // a menu whose choice is typed on the prompt line and ended with Enter
 };
 
 // Lower and upper case are mixed on purpose: a small letter opens what its capital opens.
@@ -43,6 +44,9 @@ const MenuCase kMenus[] = {
     {Keys({"m"}), "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which"},
     {Keys({"M", "f"}), "FEATURES: All, Borders, Calls, Dim, Headings, Labels, Roads, Water, Tint"},
     {Keys({"M", "P"}), "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs"},
+    // The stored paths (none in the demo) are listed in the prompt; the choice is typed.
+    {Keys({"O", "d"}), "SELECT:  [Lst/Sav/Del/Alt], *, *, *, *, *, *, *, *, *, *, *, * ? ", {"ESC", "ENTER"}, false,
+     true},
     // XMT refuses a second command within 8 seconds, so it is left once.
     {Keys({"x"}), "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects", {"ESC"}},
     {Keys({"f"}), "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem"},
@@ -50,6 +54,8 @@ const MenuCase kMenus[] = {
     {Keys({"ALT-S", "m"}), "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT"},
     {Keys({"ALT-S", "O"}), "OTHER SETUP:  Avg-gnd-lvl, Beeps, DFSP, EGA, Game, MagVar, ScrnSavr,  Zone"},
     {Keys({"ALT-S", "g"}), "GPS OPTNS:  ARNAV, DGPS, GGA, HSP, Klynas, NMEAlog, Off-GPS, SPM, Timesync"},
+    // Its help text covers the page while it asks; the page comes back after.
+    {Keys({"ALT-S", "W"}), "Hit  W  to set wide,  R  to set RELAY,  hit ENTER to abort..."},
     // The hooked commands of a list row that Find selected.
     {Keys({"P", "o", "f"}) + "type kc0men\n" + Keys({"ENTER"}),
      "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark", {"ESC", "ENTER"}, true},
@@ -87,7 +93,8 @@ TEST_F(MenuWalk, EveryPromptShowsAndEnterOrEscapeChangesNothing) {
       const std::string before = After("");
       ASSERT_FALSE(before.empty()) << s_.zova().Output();
       const std::string open = After(m.script);
-      EXPECT_EQ(Row(open, 25).substr(0, m.prompt.size() + 5), " " + m.prompt + " ? _") << open;
+      const std::string shown = m.typed ? m.prompt + "_" : " " + m.prompt + " ? _";
+      EXPECT_EQ(Row(open, 25).substr(0, shown.size()), shown) << open;
       const std::string left = After(Keys({leave}));
       EXPECT_EQ(Body(left), Body(m.showsStation ? open : before));
       EXPECT_EQ(Row(left, 25).find(m.prompt), std::string::npos) << left;
