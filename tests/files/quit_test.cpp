@@ -102,7 +102,8 @@ TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
   EXPECT_EQ(s.scr().TextRow(s.core.ScrRows - 4).substr(0, 37), "File SYSTEM\\RESTORE.TNC not found!...");
 }
 
-// A window that the operator closes.
+// A window whose close box is pressed every time the program looks: the first close asks,
+// the next one ends the program at once.
 class ClosedWindow : public platform::Display {
  public:
   bool Headless() const override { return true; }
