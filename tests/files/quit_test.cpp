@@ -112,36 +112,47 @@ class ClosedWindow : public platform::Display {
   bool CloseRequested() const override { return true; }
 };
 
-TEST(Quit, ClosingTheWindowSavesTheBackupAndEnds) {
+// Runs the main loop of a station with one heard station on the given window until the
+// program is told to end; returns whether the window ended it and the backup left behind.
+struct EndedRun {
+  bool windowClosed = false;
+  std::string backup;
+};
+EndedRun RunUntilEnded(std::unique_ptr<platform::Display> window) {
   TestStation ts;  // for its folder
   fs::create_directory(ts.dir() / "BAKS");
   platform::Platform plat(std::make_unique<platform::FakeClock>(platform::CivilTime{2024, 6, 15, 12, 0, 0}, 0),
-                          std::make_unique<platform::Speaker>(), ts.dir(), std::make_unique<ClosedWindow>());
+                          std::make_unique<platform::Speaker>(), ts.dir(), std::move(window));
   Station s(plat);
   s.tbl.PList[1] = "K1AAA     151200 @151200/4200.00N/07100.00W>x";
   s.tbl.PCnt = 1;
-  bool closed = false;
+  EndedRun run;
   try {
     MainLoop(s);
   } catch (const platform::EndRequested& e) {
-    closed = e.windowClosed;
+    run.windowClosed = e.windowClosed;
   }
-  EXPECT_TRUE(closed);
   std::ifstream in(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_NE(text.find("\np,K1AAA     151200"), std::string::npos) << text;
+  run.backup.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+TEST(Quit, ClosingTheWindowSavesTheBackupAndEnds) {
+  EndedRun run = RunUntilEnded(std::make_unique<ClosedWindow>());
+  EXPECT_TRUE(run.windowClosed);
+  EXPECT_NE(run.backup.find("\np,K1AAA     151200"), std::string::npos) << run.backup;
 }
 
 // A window closed by the operator at chosen moments: each Pump takes the next step of the
-// plan ('c' a close, 'r' the RETURN key, '.' nothing). Present counts how often the quit
-// screen came up.
+// plan ('c' a close, 'r' the RETURN key, '.' nothing). Present counts into quitScreens how
+// often the quit screen came up.
 class OperatorWindow : public platform::Display {
  public:
-  explicit OperatorWindow(std::string plan) : plan_(std::move(plan)) {}
+  OperatorWindow(std::string plan, int& quitScreens) : plan_(std::move(plan)), quitScreens_(quitScreens) {}
   bool Headless() const override { return true; }
   void Present(const platform::Canvas& c) override {
     bool shown = c.TextDump().find("Hit RETURN to go back to program.  Hit Q to quit..") != std::string::npos;
-    if (shown && !shown_) ++quitScreens;
+    if (shown && !shown_) ++quitScreens_;
     shown_ = shown;
   }
   void Pump(std::deque<std::string>& keys, std::deque<platform::MouseEvent>&) override {
@@ -151,37 +162,22 @@ class OperatorWindow : public platform::Display {
   }
   bool CloseRequested() const override { return close_; }
   void CloseHandled() override { close_ = false; }
-  int quitScreens = 0;
 
  private:
   std::string plan_;
+  int& quitScreens_;
   size_t next_ = 0;
   bool close_ = false, shown_ = false;
 };
 
 TEST(Quit, ClosingTheWindowAsksFirstAndEndsWhenClosedAgain) {
-  TestStation ts;  // for its folder
-  fs::create_directory(ts.dir() / "BAKS");
-  auto window = std::make_unique<OperatorWindow>("c....r..........c....c");
-  auto* w = window.get();
-  platform::Platform plat(std::make_unique<platform::FakeClock>(platform::CivilTime{2024, 6, 15, 12, 0, 0}, 0),
-                          std::make_unique<platform::Speaker>(), ts.dir(), std::move(window));
-  Station s(plat);
-  s.tbl.PList[1] = "K1AAA     151200 @151200/4200.00N/07100.00W>x";
-  s.tbl.PCnt = 1;
-  bool closed = false;
-  try {
-    MainLoop(s);
-  } catch (const platform::EndRequested& e) {
-    closed = e.windowClosed;
-  }
-  EXPECT_TRUE(closed);
+  int quitScreens = 0;
+  EndedRun run = RunUntilEnded(std::make_unique<OperatorWindow>("c....r..........c....c", quitScreens));
+  EXPECT_TRUE(run.windowClosed);
   // The first close asked and RETURN went back; the second asked again, and closing once
   // more while it asked ended the program with the backup saved.
-  EXPECT_EQ(w->quitScreens, 2);
-  std::ifstream in(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_NE(text.find("\np,K1AAA     151200"), std::string::npos) << text;
+  EXPECT_EQ(quitScreens, 2);
+  EXPECT_NE(run.backup.find("\np,K1AAA     151200"), std::string::npos) << run.backup;
 }
 
 TEST(Quit, SaveOnEndAsksNothing) {
