@@ -13,6 +13,12 @@ void PrintAt(Station& st, int row, int col, std::string_view text, int fg, int b
 
 void ClearRow(Station& st, int row) { st.scr().Print(row, 1, std::string(80, ' '), 15, 0); }
 
+void LineUnder(Station& st, int row, int colour, int x1, int x2) {
+  int y = row * st.scr().CellHeight() - 1;
+  if (y >= st.scr().Height()) y = st.scr().Height() - 1;
+  st.scr().Line(x1, y, x2, y, colour);
+}
+
 int PromptRow(const Station& st) { return st.core.ScrRows; }
 
 std::string WaitKey(Station& st) {

@@ -12,6 +12,9 @@ struct Station;
 void PrintAt(Station& st, int row, int col, std::string_view text, int fg = 15, int bg = 0);
 // Blanks a whole text row.
 void ClearRow(Station& st, int row);
+// A line under text row (1-based) from pixel column x1 to x2, on the row's own last pixel
+// line, so that printing the row below does not wipe it out.
+void LineUnder(Station& st, int row, int colour, int x1 = 0, int x2 = 639);
 // The row menus and prompts use: the bottom row.
 int PromptRow(const Station& st);
 // Shows a menu prompt on the menu line as " " + prompt + " ? _" and returns the next key,

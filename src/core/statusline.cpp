@@ -16,14 +16,6 @@ std::string Pad(std::string s, size_t n) {
   return s;
 }
 
-// Draws a colour-12 line under a text row: on the row's own last pixel line, so that
-// printing the row below does not wipe it out.
-void Underline(Station& st, int row) {
-  int y = row * st.scr().CellHeight() - 1;
-  if (y >= st.scr().Height()) y = st.scr().Height() - 1;
-  st.scr().Line(0, y, 639, y, 12);
-}
-
 }  // namespace
 
 std::string StatusLineText(const Station& st) {
@@ -99,7 +91,7 @@ void StatusLine(Station& st) {
   int row = st.core.ScrRows - 2;
   ClearRow(st, row);
   PrintAt(st, row, 1, StatusLineText(st).substr(0, 80));
-  Underline(st, row);
+  LineUnder(st, row, 12);
 }
 
 void StatusLine2(Station& st) {
@@ -108,7 +100,7 @@ void StatusLine2(Station& st) {
   int row = st.core.ScrRows - 1;
   ClearRow(st, row);
   PrintAt(st, row, 1, StatusLine2Text(st).substr(0, 80));
-  Underline(st, row);
+  LineUnder(st, row, 12);
 }
 
 void RowsToggle(Station& st) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/basic.h"
+#include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
 
@@ -163,8 +164,7 @@ void DeLine(Station&, std::string& line) {
 void AreaQuery(Station& st, const std::string& line, int c, int spread) {
   Tables& t = st.tbl;
   if (t.Page == "VIEW") {
-    int y = (st.core.ScrRows - 1) * st.scr().CellHeight() - 1;
-    st.scr().Line(8, y, 639, y, 10);
+    LineUnder(st, st.core.ScrRows - 1, 10, 8);
   }
   double now = st.Timer();
   std::string info = Mid(line, static_cast<long>(c) + 1);

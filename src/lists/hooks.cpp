@@ -33,12 +33,6 @@ std::string Pad(std::string s, size_t n) {
 
 bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
 
-// A line in the given colour under text row r (1-based), across the screen.
-void LineUnder(Station& st, int r, int colour, int x2 = 639) {
-  const int y = r * st.scr().CellHeight() - 1;
-  st.scr().Line(0, y, x2, y, colour);
-}
-
 // The map centre on the cursor and the map drawn again with its status lines.
 void RecentreAndRedraw(Station& st) {
   st.view.CenLat = st.view.CurLat;
@@ -151,7 +145,7 @@ void HookAtCursor(Station& st) {
   if (found < 0) {
     const int r3 = st.core.ScrRows - 3;
     PrintAt(st, r3, 1, "Nothing found...", 15, 0);
-    LineUnder(st, r3, 10, 8 * 16);
+    LineUnder(st, r3, 10, 0, 8 * 16);
     t.HookIdx = -1;
     ClearRow(st, PromptRow(st));
     return;
@@ -369,7 +363,7 @@ int FindStation(Station& st) {
     const int r3 = st.core.ScrRows - 3;
     const std::string text = "STATION " + reply + " NOT FOUND!";
     PrintAt(st, r3, 1, text, 15, 0);
-    LineUnder(st, r3, 12, static_cast<int>(text.size()) * 8);
+    LineUnder(st, r3, 12, 0, static_cast<int>(text.size()) * 8);
     Beep(st);
   }
   return result;

@@ -103,8 +103,7 @@ void ChannelLoad(Station& st) {
       int row = st.core.ScrRows;
       PrintAt(st, row, 56, Left(" Channel Load is at" + basic::Str(static_cast<float>(load)) + "%", 25));
       int colour = load > 90 ? 12 : load > 60 ? 14 : 10;
-      int y = row * st.scr().CellHeight() - 1;
-      st.scr().Line(55 * 8, y, 639, y, colour);
+      LineUnder(st, row, colour, 55 * 8);
     }
   }
   rx.LoadStart = now;
