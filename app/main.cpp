@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/errortrap.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "platform/font.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@
 #include "decode/decoders.h"
 #include "files/config.h"
 #include "test_station.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 using namespace zova;
 

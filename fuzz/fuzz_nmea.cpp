@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "files/config.h"
@@ -18,7 +18,7 @@
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 using namespace zova;
 

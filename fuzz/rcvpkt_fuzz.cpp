@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 using namespace zova;
 

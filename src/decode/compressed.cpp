@@ -8,7 +8,7 @@
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 
 namespace zova {
 

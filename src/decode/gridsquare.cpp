@@ -9,7 +9,7 @@
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/overlay.h"
 
 namespace zova {

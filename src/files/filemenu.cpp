@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/screen.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/backup.h"
 #include "files/replay.h"

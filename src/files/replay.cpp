@@ -15,7 +15,7 @@
 #include "files/history.h"
 #include "gps/nmeaout.h"
 #include "lists/update_hooks.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/mapcalls.h"
 #include "maps/maps.h"
 #include "maps/view.h"

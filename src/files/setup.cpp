@@ -13,7 +13,7 @@
 #include "files/config.h"
 #include "gps/nmea.h"
 #include "lists/hooks.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "platform/keys.h"

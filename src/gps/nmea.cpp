@@ -12,7 +12,7 @@
 #include "core/timing.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "tnc/ports.h"
 

@@ -7,7 +7,7 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 

@@ -12,7 +12,7 @@
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "lists/pages.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "platform/keys.h"
 

@@ -6,7 +6,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "platform/error.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "decode/decoders.h"
 #include "tnc/tncinit.h"
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "lists/pages.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "symbols/units.h"
 #include "tnc/ports.h"
 #include "transmit/send.h"

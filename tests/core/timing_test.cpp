@@ -1,7 +1,7 @@
 // Delay, FlushTnc and the main loop's time and port tests, on the fake clock.
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/timing.h"
 #include "platform/serial.h"
 #include "test_station.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "decode/compressed.h"
 #include "decode/decoders.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "decode/gridsquare.h"

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/basic.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "files/config.h"
 #include "test_station.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 namespace zova {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "test_station.h"

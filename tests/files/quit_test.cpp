@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/backup.h"
 #include "platform/display.h"

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "gps/arnav.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 namespace zova {
 namespace {

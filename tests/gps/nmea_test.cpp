@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/keydispatch.h"
-#include "core/startup.h"
+#include "app/keydispatch.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "files/config.h"
@@ -19,7 +19,7 @@
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 namespace zova {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "gps/nmeaout.h"

@@ -12,7 +12,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "lists/update_hooks.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "platform/keys.h"
 #include "test_station.h"
 

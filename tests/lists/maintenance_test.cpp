@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/history.h"
 #include "lists/pages.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "platform/keys.h"
 #include "test_station.h"

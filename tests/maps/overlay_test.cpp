@@ -9,7 +9,7 @@
 
 #include "core/basic.h"
 #include "core/station.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "test_station.h"
 

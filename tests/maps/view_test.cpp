@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "core/tables.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "platform/keys.h"
 #include "platform/serial.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "messaging/bulletins.h"
 #include "messaging/msg_station.h"

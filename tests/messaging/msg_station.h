@@ -7,7 +7,7 @@
 
 #include "messaging/outgoing.h"
 #include "platform/keys.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 #include "transmit/tx_station.h"
 
 namespace zova::test {

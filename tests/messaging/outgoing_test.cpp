@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "messaging/msg_station.h"
 #include "messaging/outgoing.h"

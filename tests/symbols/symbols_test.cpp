@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/help.h"
+#include "app/help.h"
 #include "core/station.h"
 #include "platform/keys.h"
 #include "symbols/menus.h"

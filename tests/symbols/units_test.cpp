@@ -15,7 +15,7 @@
 #include "core/tables.h"
 #include "decode/position.h"
 #include "lists/maintenance.h"
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "test_station.h"

@@ -9,7 +9,7 @@
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 #include "tnc/terminals.h"
 #include "tnc/tncinit.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "files/config.h"

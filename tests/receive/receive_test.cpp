@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "core/screen.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 namespace zova {
 namespace {

@@ -1,12 +1,12 @@
 // Start-up sequence, periodic tick and main loop.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <cmath>
 #include <new>
 
 #include "core/basic.h"
 #include "core/errortrap.h"
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
@@ -21,7 +21,7 @@
 #include "platform/error.h"
 #include "platform/shell.h"
 #include "tnc/ports.h"
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 namespace zova {
 

@@ -1,6 +1,6 @@
 // The help pages behind F1 and "?": the second page of keys and menus, the way between the
 // pages and back, and the path help that the U key shows from the station directory.
-#include "core/help.h"
+#include "app/help.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
-#include "core/keydispatch.h"
+#include "app/commands.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "platform/keys.h"
 #include "test_station.h"

@@ -2,7 +2,7 @@
 // NETCON switches, the marked-only maps and the path help. Each menu is one prompt line
 // answered by one key; a key the menu does not list (Enter and Escape among them) leaves
 // everything as it was.
-#include "core/commands.h"
+#include "app/commands.h"
 
 #include <fstream>
 

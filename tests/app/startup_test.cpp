@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/station.h"
 #include "files/config.h"
 #include "platform/stationdir.h"

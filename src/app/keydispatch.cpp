@@ -2,11 +2,11 @@
 // table, extended keys (NUL + scan code) through the extended-key table. The tables grow
 // as the station's pages and menus are built. With no key waiting, a cursor readout that
 // fast keys deferred is drawn.
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 
 #include "core/basic.h"
-#include "core/commands.h"
-#include "core/help.h"
+#include "app/commands.h"
+#include "app/help.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"

@@ -1,5 +1,5 @@
 // The receive routine and the channel monitors on it.
-#include "tnc/receive.h"
+#include "receive/receive.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The help pages. The first lists the command keys: short texts stand in three columns of
 // groups; the function and cursor keys, whose texts are long, take the lower part of the
 // page. The second explains the alternate, control and less used keys and the menus.
-#include "core/help.h"
+#include "app/help.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,7 +1,7 @@
 // The operator's menus through the key dispatcher: every CONTROLS, FILTERS and CW COMMANDS
 // entry with the switch it changes, lower-case keys, Enter and Escape at each prompt, the
 // SHOW JUST list page, the object cycle, NETCON, the WX query and the entries not built yet.
-#include "core/commands.h"
+#include "app/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/keydispatch.h"
+#include "app/keydispatch.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "lists/maintenance.h"

@@ -1,5 +1,5 @@
 // Position texts and great-circle distance.
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 
 #include <algorithm>
 #include <cmath>

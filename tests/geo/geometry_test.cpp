@@ -1,7 +1,7 @@
 // Position texts and great-circle distance and bearing.
 #include <gtest/gtest.h>
 
-#include "maps/geometry.h"
+#include "geo/geometry.h"
 
 namespace zova {
 namespace {
