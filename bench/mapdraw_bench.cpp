@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "test_station.h"
 

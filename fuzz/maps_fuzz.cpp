@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "maps/plot.h"
 #include "test_station.h"

@@ -14,6 +14,7 @@
 #include "files/backup.h"
 #include "files/config.h"
 #include "files/quit.h"
+#include "geo/projection.h"
 #include "gps/nmea.h"
 #include "gps/streetlog.h"
 #include "lists/maintenance.h"

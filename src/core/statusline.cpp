@@ -5,6 +5,7 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 
 namespace zova {

@@ -61,7 +61,5 @@ void ShowTelemetry(Station& st, int lIdx);
 void SendMorse(Station& st, const std::string& text);
 // Applies NewPos to P-List entry PIdx.
 void PositUpdate(Station& st);
-// The own station's six-character grid locator (for the meteor-scatter and space UNPROTO).
-std::string OwnLocator(Station& st);
 
 }  // namespace zova

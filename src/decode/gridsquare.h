@@ -29,12 +29,4 @@ struct GridFix {
 // hold the locator gives no position.
 GridFix parseGdSq(Station& st, const std::string& text, int k, const std::string& call10);
 
-// The national grid reference of a position (longitude WEST positive): the two letters of the
-// 100 km square, then the easting and northing within it in hectometres, as "TQ 306 806".
-// Empty outside 49..60 north and 2 east..8 west.
-std::string NgrText(float lonWest, float lat);
-// Row 4 of the cursor readout: " NGR " + the reference in a colour-11 box, or 15 blanks and
-// the position readout's colour-12 box again when the point lies outside Great Britain's grid.
-void NgrReadout(Station& st, float lonWest, float lat);
-
 }  // namespace zova

@@ -15,6 +15,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
+#include "geo/geometry.h"
 
 namespace zova {
 
@@ -196,19 +197,6 @@ void AreaQuery(Station& st, const std::string& line, int c, int spread) {
 
 void WxQuery(Station& st) {
   if (st.tbl.PList[0].col(44) == '_') st.tx.PosNext = st.Timer() + st.rnd.Rnd() * 30;
-}
-
-RecPosition RecLatLon(const Rec80& rec) {
-  RecPosition p;
-  p.type = rec.col(18);
-  p.symbol = rec.col(44);
-  double lat = Val(rec.cols(26, 27)) + Val(rec.cols(28, 32)) / 60;
-  if (Upper(rec.col(33)) == 'S') lat = -lat;
-  double lon = Val(rec.cols(35, 37)) + Val(rec.cols(38, 42)) / 60;
-  if (Upper(rec.col(43)) == 'E') lon = -lon;
-  p.lat = basic::Sng(lat);
-  p.lon = basic::Sng(lon);
-  return p;
 }
 
 std::string StnSymbol(Station& st) {

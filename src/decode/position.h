@@ -1,7 +1,7 @@
 // Position reports in text form: the position test and re-anchoring of a report inside a
 // beacon text, the candidate P-List record NewPos, the comment, relayed objects, "ZOVA DE"
 // lines and the "?ZOVA?" / "?WX?" queries; and the small conversions every part of the
-// station applies to stored records (RecLatLon, StnSymbol, PosMoved).
+// station applies to stored records (StnSymbol, PosMoved; RecLatLon is in geo/geometry.h).
 // PosRpt, PosSeen, ObjRelay, DeLine and AreaQuery are declared with the other decoders in
 // decode/decoders.h, where the receive routine finds them.
 #pragma once
@@ -9,6 +9,7 @@
 
 #include "core/record.h"
 #include "decode/decoders.h"
+#include "geo/geometry.h"
 
 namespace zova {
 
@@ -16,16 +17,6 @@ struct Station;
 
 // The untimed marker that stands in columns 18-25 of a record made from a "!" report.
 inline constexpr const char* kUntimedMark = "!******/";
-
-// The numbers of a stored record: type (column 18), symbol code (column 44), latitude
-// (north positive) and longitude (WEST positive) in decimal degrees, single precision.
-struct RecPosition {
-  char type = ' ';
-  char symbol = ' ';
-  float lat = 0;
-  float lon = 0;
-};
-RecPosition RecLatLon(const Rec80& rec);
 
 // The symbol code of the station at PIdx (with its L-List entry at LIdx) when it sent none:
 // chosen by its SSID from cfg.ssidSyms, or braced "{x}" at the start of its latest text;

@@ -13,6 +13,7 @@
 #include "decode/position.h"
 #include "files/backup.h"
 #include "files/history.h"
+#include "geo/projection.h"
 #include "gps/nmeaout.h"
 #include "lists/update_hooks.h"
 #include "geo/geometry.h"

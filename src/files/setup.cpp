@@ -11,6 +11,7 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "files/config.h"
+#include "geo/projection.h"
 #include "gps/nmea.h"
 #include "lists/hooks.h"
 #include "geo/geometry.h"

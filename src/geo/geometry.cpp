@@ -2,6 +2,7 @@
 #include "geo/geometry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/basic.h"
@@ -9,6 +10,8 @@
 namespace zova {
 
 namespace {
+
+char Upper(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
 
 // One coordinate: degrees padded to `width` digits, five characters of minutes, the letter.
 std::string Coordinate(float value, int width, char positive, char negative) {
@@ -67,6 +70,19 @@ DistBearing GcDist(float lat1, float lon1, float lat2, float lon2) {
   double b = std::fabs(d) >= 1 ? (d > 0 ? 0 : 180) : (M_PI / 2 - std::atan(d / std::sqrt(1 - d * d))) * k;
   r.bearing = static_cast<float>(std::sin(o2 - o1) > 0 ? 360 - b : b);
   return r;
+}
+
+RecPosition RecLatLon(const Rec80& rec) {
+  RecPosition p;
+  p.type = rec.col(18);
+  p.symbol = rec.col(44);
+  double lat = basic::Val(rec.cols(26, 27)) + basic::Val(rec.cols(28, 32)) / 60;
+  if (Upper(rec.col(33)) == 'S') lat = -lat;
+  double lon = basic::Val(rec.cols(35, 37)) + basic::Val(rec.cols(38, 42)) / 60;
+  if (Upper(rec.col(43)) == 'E') lon = -lon;
+  p.lat = basic::Sng(lat);
+  p.lon = basic::Sng(lon);
+  return p;
 }
 
 }  // namespace zova

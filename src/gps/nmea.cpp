@@ -13,6 +13,7 @@
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "tnc/ports.h"
 

@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "decode/position.h"
+#include "geo/geometry.h"
 #include "lists/update_hooks.h"
 
 namespace zova {

@@ -11,6 +11,7 @@
 #include "core/statusline.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
+#include "geo/geometry.h"
 #include "gps/nmeaout.h"
 #include "lists/pages.h"
 #include "lists/update_hooks.h"

@@ -12,6 +12,7 @@
 #include "core/statusline.h"
 #include "decode/position.h"
 #include "files/history.h"
+#include "geo/geometry.h"
 #include "lists/pages.h"
 #include "lists/update_hooks.h"
 #include "maps/maps.h"

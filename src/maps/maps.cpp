@@ -95,26 +95,6 @@ void BottomBox(Station& st, int colour) {
 
 }  // namespace
 
-void SetViewGeometry(Station& st) {
-  auto& v = st.view;
-  if (st.core.Display == "CGA") {
-    v.YCen = 100;
-    v.YFac = 0.5714286f;
-  } else {
-    v.YCen = 175;
-    v.YFac = 1;
-  }
-  v.RowPx = (st.core.ScrRows == 43 ? 8 : 14) * v.YFac;
-}
-
-float LonToX(const Station& st, float lon) {
-  return (st.view.CenLon - lon) * st.view.Scale * st.view.XFac + 320;
-}
-
-float LatToY(const Station& st, float lat) {
-  return (st.view.CenLat - lat) * st.view.Scale * st.view.YFac + st.view.YCen;
-}
-
 float RangePow2(float r) {
   if (!(r > 0)) return 0.125f;
   if (!std::isfinite(r)) return 8192;

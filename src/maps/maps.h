@@ -9,12 +9,6 @@
 
 namespace zova {
 
-// Screen geometry of the display type: YCen, YFac and RowPx from Display and ScrRows.
-void SetViewGeometry(Station& st);
-
-// Projection (longitude positive west): x grows to the east, y to the south.
-float LonToX(const Station& st, float lon);
-float LatToY(const Station& st, float lat);
 // 2 ^ INT(log2(r) + 0.000001): ranges from the map list are powers of two.
 float RangePow2(float r);
 // The range limits applied before each redraw.

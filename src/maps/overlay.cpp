@@ -8,6 +8,8 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "geo/geometry.h"
+#include "geo/locator.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 
@@ -21,9 +23,6 @@ int Px(float v) {
 }
 
 float Int(float x) { return static_cast<float>(std::floor(x)); }
-// x MOD m on real numbers, the result taking the sign of m (as the locator needs for
-// positions south and east).
-float Mod(float x, float m) { return x - m * Int(x / m); }
 
 // The readout box of text row 4 (just under the position readout).
 void Row4Box(Station& st, int colour) {
@@ -32,18 +31,6 @@ void Row4Box(Station& st, int colour) {
 }
 
 }  // namespace
-
-std::string GridLocator(float lat, float lon) {
-  float e = -lon, l = lat;
-  std::string loc(6, ' ');
-  loc[0] = static_cast<char>(65 + Int((180 + e) / 20));
-  loc[1] = static_cast<char>(65 + Int((l + 90) / 10));
-  loc[2] = static_cast<char>(48 + Int(Mod(180 + e, 20) / 2));
-  loc[3] = static_cast<char>(48 + Int(Mod(l, 10)));
-  loc[4] = static_cast<char>(97 + Int(Mod(e + 180, 2) * 12));
-  loc[5] = static_cast<char>(97 + Int((l - Int(l)) * 24));
-  return loc;
-}
 
 std::string GridOverlay(Station& st) {
   auto& v = st.view;

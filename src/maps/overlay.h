@@ -8,8 +8,6 @@ namespace zova {
 
 struct Station;
 
-// The six-character grid-square locator of a position (longitude positive west).
-std::string GridLocator(float lat, float lon);
 // Field lines (range 600 and above) or square lines over the map, and " Grid-SQ " with the
 // cursor's locator on text row 4. Returns the locator.
 std::string GridOverlay(Station& st);

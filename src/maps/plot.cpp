@@ -7,6 +7,7 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "symbols/symbols.h"

@@ -11,6 +11,8 @@
 #include "core/station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
+#include "geo/locator.h"
+#include "geo/projection.h"
 #include "lists/pages.h"
 #include "geo/geometry.h"
 #include "maps/maps.h"
@@ -201,16 +203,6 @@ void ViewRedraw(Station& st) {
   PlotCurNow(st, true);  // the screen was cleared: the readout cannot wait
 }
 
-void TiltXY(const Station& st, float& x, float& y) {
-  const auto& v = st.view;
-  if (y > 360) y = 360;
-  float k2 = 700 * v.YFac;
-  float k1 = v.YFac * (k2 * 350) / 4;
-  float yt = k1 / (k2 - y) + 175;
-  x = 640 - yt * (320 / v.YCen) + (yt - v.YCen) * x / v.YCen;
-  y = yt;
-}
-
 void DrawAltitudeScale(Station& st) {
   auto& v = st.view;
   PrintAt(st, 21, 74, "   000");
@@ -378,6 +370,19 @@ bool PointerStep(Station& st) {
   }
   if (c.PendKey.empty() && WindowMouse(st)) did = true;
   return did;
+}
+
+void NgrReadout(Station& st, float lonWest, float lat) {
+  st.tbl.InProc = "in NGR";
+  const int h = st.scr().CellHeight();
+  std::string text = NgrText(lonWest, lat);
+  if (text.empty()) {
+    PrintAt(st, 4, 1, std::string(15, ' '));
+    st.scr().Box(0, 0, 123, 3 * h - 1, 12);
+    return;
+  }
+  PrintAt(st, 4, 1, " NGR " + text);
+  st.scr().Box(0, 3 * h - 1, 123, 4 * h - 1, 11);
 }
 
 }  // namespace zova

@@ -15,9 +15,6 @@ struct Station;
 // centre. Before any map was ever loaded there is nothing to draw, and nothing happens.
 void ViewRedraw(Station& st);
 
-// The tilted view: transforms a projected screen point in place. Points further up the map
-// converge towards column 320 and are squeezed into the lower part of the screen.
-void TiltXY(const Station& st, float& x, float& y);
 // The altitude scale at the right edge that every redraw of the tilted view adds.
 void DrawAltitudeScale(Station& st);
 
@@ -63,5 +60,10 @@ MouseReport MouseRead(Station& st);
 // waits, then the window's mouse events. Motion moves the map cursor; a button's key is
 // queued for the dispatcher (PendKey). Returns true when it did something.
 bool PointerStep(Station& st);
+
+// Row 4 of the cursor readout: " NGR " + the national grid reference in a colour-11 box, or 15
+// blanks and the position readout's colour-12 box again when the point lies outside Great
+// Britain's grid.
+void NgrReadout(Station& st, float lonWest, float lat);
 
 }  // namespace zova

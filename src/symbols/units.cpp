@@ -14,6 +14,8 @@
 #include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
+#include "geo/geometry.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "symbols/symbols.h"

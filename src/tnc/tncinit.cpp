@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "core/timing.h"
 #include "decode/decoders.h"
+#include "geo/locator.h"
 #include "tnc/ports.h"
 
 namespace zova {

@@ -8,6 +8,7 @@
 #include "core/timing.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
+#include "geo/locator.h"
 #include "lists/pages.h"
 #include "geo/geometry.h"
 #include "symbols/units.h"

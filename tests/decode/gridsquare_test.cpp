@@ -12,7 +12,10 @@
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "files/config.h"
+#include "geo/geometry.h"
+#include "geo/locator.h"
 #include "maps/overlay.h"
+#include "maps/view.h"
 #include "test_station.h"
 
 namespace zova {

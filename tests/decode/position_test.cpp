@@ -11,6 +11,7 @@
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "files/config.h"
+#include "geo/geometry.h"
 #include "test_station.h"
 #include "receive/receive.h"
 

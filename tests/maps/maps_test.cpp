@@ -14,6 +14,7 @@
 
 #include "core/basic.h"
 #include "core/station.h"
+#include "geo/projection.h"
 #include "maps/mapmenus.h"
 #include "maps/plot.h"
 #include "platform/keys.h"

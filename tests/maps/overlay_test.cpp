@@ -10,6 +10,8 @@
 #include "core/basic.h"
 #include "core/station.h"
 #include "geo/geometry.h"
+#include "geo/locator.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "test_station.h"
 

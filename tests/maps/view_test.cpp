@@ -14,6 +14,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "geo/geometry.h"
+#include "geo/projection.h"
 #include "maps/maps.h"
 #include "platform/keys.h"
 #include "platform/serial.h"

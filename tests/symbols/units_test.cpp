@@ -14,6 +14,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/position.h"
+#include "geo/projection.h"
 #include "lists/maintenance.h"
 #include "geo/geometry.h"
 #include "maps/maps.h"

@@ -8,6 +8,7 @@
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "files/config.h"
+#include "geo/locator.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "transmit/posit.h"
