@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/decoders.h"
 #include "files/config.h"
+#include "lists/maintenance.h"
 #include "test_station.h"
 #include "receive/receive.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/backup.h"
 #include "files/config.h"
 #include "test_station.h"

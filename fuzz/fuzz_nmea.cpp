@@ -9,11 +9,13 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/decoders.h"
 #include "files/config.h"
 #include "gps/arnav.h"
 #include "gps/nmea.h"
 #include "gps/nmeaout.h"
+#include "lists/maintenance.h"
 #include "platform/error.h"
 #include "platform/serial.h"
 #include "test_station.h"

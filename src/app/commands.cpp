@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "geo/projection.h"
 #include "lists/pages.h"
 #include "maps/mapmenus.h"
 #include "maps/view.h"
@@ -20,13 +21,6 @@
 namespace zova {
 
 namespace {
-
-// An entry whose part of the station is not built yet.
-void NotYet(Station& st) {
-  const int row = PromptRow(st);
-  ClearRow(st, row);
-  PrintAt(st, row, 1, " That command is not available yet.");
-}
 
 // A one-line note on the prompt line.
 void Note(Station& st, const std::string& text, int colour = 14) {
@@ -149,7 +143,7 @@ void WxMenu(Station& st) {
   const std::string k =
       Menu(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
   if (k == "A" || k == "E" || k == "G" || k == "L") {
-    NotYet(st);
+    NotAvailable(st);
   } else if (k == "Q") {
     SendPacket(st, "?WX?", st.tx.UnPath);
   } else if (k == "S") {
@@ -210,6 +204,26 @@ void PathWithHelp(Station& st) {
   PathCommand(st);
   st.tbl.Page = page;
   PageAgain(st);
+}
+
+void RowsToggle(Station& st) {
+  auto& c = st.core;
+  auto& scr = st.scr();
+  // Back to the graphics mode of the display kind, with the new text layout over it.
+  if (c.Display == "VGA") {
+    scr.SetMode(platform::ScreenMode::Ega350);
+    scr.SetPalette(6, 6);
+  } else {
+    scr.SetMode(c.MonoCga ? platform::ScreenMode::Mono200 : platform::ScreenMode::Ega200);
+  }
+  const bool tall = c.ScrRows != 43 && c.Rows43Ok == 43 && scr.Height() >= 350;
+  c.ScrRows = tall ? 43 : 25;
+  scr.SetTextRows(c.ScrRows);
+  SetViewGeometry(st);
+  PrintAt(st, c.ScrRows, 1,
+          tall ? "HIGH RESOLUTION 43 LINE MODE.  Hit any ZOVA command to continue..."
+               : "LOW res 25 line mode.  Hit any ZOVA command to continue...",
+          14, 0);
 }
 
 }  // namespace zova

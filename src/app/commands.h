@@ -44,4 +44,8 @@ void PathWithHelp(Station& st);
 // POSITS list too) or else the map with its status lines.
 void PageAgain(Station& st);
 
+// Switches between 25 and 43 text rows (43 only when the start-up accepted it): the
+// graphics mode is set again, the screen is left blank with a note on the prompt line.
+void RowsToggle(Station& st);
+
 }  // namespace zova

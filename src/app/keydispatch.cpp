@@ -4,6 +4,8 @@
 // fast keys deferred is drawn.
 #include "app/keydispatch.h"
 
+#include "app/listcmds.h"
+#include "app/tick.h"
 #include "core/basic.h"
 #include "app/commands.h"
 #include "app/help.h"
@@ -25,6 +27,7 @@
 #include "messaging/outgoing.h"
 #include "messaging/pages.h"
 #include "platform/keys.h"
+#include "receive/receive.h"
 #include "tnc/terminals.h"
 #include "transmit/objects.h"
 #include "transmit/posit.h"
@@ -50,20 +53,13 @@ void Help(Station& st) {
   PageAgain(st);
 }
 
-// An entry whose part of the station is not built yet.
-void NotYet(Station& st) {
-  int row = st.core.ScrRows;
-  ClearRow(st, row);
-  PrintAt(st, row, 1, " That command is not available yet.");
-}
-
 void InputsMenu(Station& st) {
   std::string k = Menu(st, "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my");
   if (k == "A") AddObject(st);
   else if (k == "M") MyPositionEntry(st);
   else if (k == "S") SaveMy(st);
   else if (k == "U") UpMy(st);
-  else if (k == "D" || k == "H" || k == "P") NotYet(st);
+  else if (k == "D" || k == "H" || k == "P") NotAvailable(st);
 }
 
 void OperationsMenu(Station& st) {
@@ -71,9 +67,9 @@ void OperationsMenu(Station& st) {
   if (k == "C") {
     std::string c = Menu(st, "COMMunicate with GPS, WX, DF or TNC port");
     if (c == "T" || c == std::string(1, keys::kEnter)) {
-      TermTnc(st, "T", "Entering CMD: mode...");
+      TncSession(st, "T", "Entering CMD: mode...");
     } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfUnit)) {
-      TermTnc(st, "G", "Entering HSP: mode...");
+      TncSession(st, "G", "Entering HSP: mode...");
     } else if (c != std::string(1, keys::kEsc)) {
       TermPort2(st);
     }
@@ -124,7 +120,7 @@ void CommandKey(Station& st, char k) {
       WxMenu(st);
       break;
     case 'N':
-      NotYet(st);
+      NotAvailable(st);
       break;
     case 'Z':
       CycleToggle(st);
@@ -239,7 +235,7 @@ void CommandKey(Station& st, char k) {
 void ExtendedKey(Station& st, int scan) {
   if (scan == keys::kCtrlPgDn) scan = kZoomEighthScan;
   // PgUp and PgDn scroll a list page; on the map they zoom, as do Ctrl-PgUp/PgDn and Home.
-  if (ZoomKey(st, scan)) return;
+  if (PageKey(st, scan) || ZoomKey(st, scan)) return;
   struct Step {
     int scan;
     float right, down;
@@ -280,7 +276,7 @@ void ExtendedKey(Station& st, int scan) {
     case 30:  // Alt-A
     case 33:  // Alt-F
     case 20:  // Alt-T
-      NotYet(st);
+      NotAvailable(st);
       break;
     case 31:  // Alt-S
       SetupMenu(st);
@@ -301,7 +297,7 @@ void ExtendedKey(Station& st, int scan) {
       QrtToggle(st);
       break;
     case keys::kF8:
-      InstantFix(st);
+      if (InstantFix(st)) Tick(st);
       break;
     default:
       break;

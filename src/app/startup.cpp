@@ -4,18 +4,22 @@
 #include <cmath>
 #include <new>
 
+#include "app/tick.h"
 #include "core/basic.h"
 #include "core/errortrap.h"
 #include "app/keydispatch.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "core/tables.h"
 #include "core/timing.h"
 #include "files/backup.h"
 #include "files/config.h"
+#include "files/history.h"
 #include "files/quit.h"
 #include "geo/projection.h"
 #include "gps/nmea.h"
+#include "gps/nmeaout.h"
 #include "gps/streetlog.h"
 #include "lists/maintenance.h"
 #include "maps/maps.h"
@@ -41,13 +45,6 @@ void ParseSwitches(Station& st, const std::vector<std::string>& switches) {
       st.cfg.cfgExt = three;
     }
   }
-}
-
-void UpdateStamps(Station& st) {
-  auto now = st.plat.clock().Now();
-  StampInput in{now.year, now.month, now.day, now.hour, now.minute, st.cfg.zuluClock,
-                st.plat.clock().UtcOffsetMinutes()};
-  MakeStamps(st.tbl, in);
 }
 
 namespace {
@@ -102,7 +99,16 @@ void Notices(Station& st) {
 
 }  // namespace
 
+void InstallHooks(Station& st) {
+  auto& h = st.hooks;
+  h.streetLog = [](Station& s) { StreetLog(s); };
+  h.writeTrack = [](Station& s) { WriteTrack(s); };
+  h.navOut = [](Station& s, int i) { NmeaOut(s, i); };
+  h.tick = [](Station& s) { Tick(s); };
+}
+
 bool StartUp(Station& st, const StartOptions& opt) {
+  InstallHooks(st);
   auto& scr = st.scr();
   // Tables and arrays are dimensioned with the station itself.
   scr.Cls();
@@ -147,36 +153,6 @@ bool StartUp(Station& st, const StartOptions& opt) {
   return true;
 }
 
-void DosShell(Station& st) {
-  auto& scr = st.scr();
-  // The text screen the interpreter used to take over.
-  scr.SetMode(ScreenMode::Ega350);
-  scr.SetTextRows(25);
-  PrintAt(st, 1, 1, "");
-  PrintAt(st, 25, 1, "To return to ZOVA, be sure you are in ZOVA directory and type EXIT...");
-  st.plat.Present();
-  std::string message;
-  int status = platform::RunShell(st.plat.dir().Root(), &message);
-  // Back to the graphics mode the probe chose.
-  if (st.core.Display == "VGA") {
-    scr.SetMode(ScreenMode::Ega350);
-    scr.SetPalette(6, 6);
-  } else {
-    scr.SetMode(st.core.MonoCga ? ScreenMode::Mono200 : ScreenMode::Ega200);
-  }
-  scr.SetTextRows(st.core.ScrRows == 43 && scr.Height() >= 350 ? 43 : 25);
-  if (scr.TextRows() != st.core.ScrRows) st.core.ScrRows = scr.TextRows();
-  SetViewGeometry(st);
-  MapRedraw(st);
-  StatusLine(st);
-  StatusLine2(st);
-  if (status < 0) {
-    // No terminal (started from a desktop or headless): say why nothing happened.
-    ClearRow(st, st.core.ScrRows);
-    PrintAt(st, st.core.ScrRows, 1, message.substr(0, 80), 14, 0);
-  }
-}
-
 bool MainLoopPass(Station& st) {
   bool busy = false;
   auto& c = st.core;
@@ -197,6 +173,7 @@ bool MainLoopPass(Station& st) {
     // GPS or LORAN set on the second port.
     if (c.port2Com && st.plat.ComWaiting(c.port2Com) > 40 && std::fabs(now - c.lastFix) > cfg.devPeriod) {
       NmeaFix(st);
+      Tick(st);
       busy = true;
     }
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "transmit/scheduler.h"  // Tick, the periodic housekeeping the main loop runs
 
 namespace zova {
 
@@ -17,6 +16,9 @@ struct StartOptions {
 
 // The configuration extension and backup request from the "/" switches.
 void ParseSwitches(Station& st, const std::vector<std::string>& switches);
+// Fills the station's hooks with what the layers below ask of the ones above: the street
+// log, the track history, the navigation display and the periodic tick. StartUp does it first.
+void InstallHooks(Station& st);
 // Runs the start-up sequence. Returns false when the program cannot run (the reason has
 // been shown on the screen).
 bool StartUp(Station& st, const StartOptions& opt);
@@ -24,11 +26,5 @@ bool StartUp(Station& st, const StartOptions& opt);
 bool MainLoopPass(Station& st);
 // The main loop with its error trap; returns when the program is to end.
 void MainLoop(Station& st);
-// The DOS command: the screen gives way to the system's command interpreter on the terminal
-// the program was started from, and comes back (mode, palette, character height, picture)
-// when the operator types EXIT.
-void DosShell(Station& st);
-// Brings Stamp, RecStamp and PosStamp up to the clock.
-void UpdateStamps(Station& st);
 
 }  // namespace zova

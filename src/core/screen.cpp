@@ -95,4 +95,10 @@ void StatusBox(Station& st, std::string_view text, int colour) {
   st.scr().Line(404, y, 639, y, colour);
 }
 
+void NotAvailable(Station& st) {
+  const int row = PromptRow(st);
+  ClearRow(st, row);
+  PrintAt(st, row, 1, " That command is not available yet.");
+}
+
 }  // namespace zova

@@ -33,4 +33,8 @@ void Beep(Station& st);
 // A 20-character status message at row 1, column 60 with a coloured line under it.
 void StatusBox(Station& st, std::string_view text, int colour);
 
+// Every menu entry whose part of the station is not built yet ends here: the prompt row says
+// " That command is not available yet."
+void NotAvailable(Station& st);
+
 }  // namespace zova

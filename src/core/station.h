@@ -3,6 +3,7 @@
 // plain structs below and operate on it through free functions that take Station&.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/basic.h"
@@ -298,6 +299,22 @@ struct GpsState {
   std::string logName;      // the open NMEA log file
 };
 
+struct Station;
+
+// What a layer needs done by a layer above it. The top layer installs these at start-up
+// (app/startup.h InstallHooks); one left empty, as in a unit test of a single subsystem, is
+// a step skipped.
+struct Hooks {
+  // A station's position changed: the street position file is written again (gps).
+  std::function<void(Station&)> streetLog;
+  // The track memory is full: it is written to the track history file and restarted (files).
+  std::function<void(Station&)> writeTrack;
+  // P-List entry i was selected: the navigation display is sent its position (gps).
+  std::function<void(Station&, int)> navOut;
+  // A long operation keeps the station's periodic tick going (app).
+  std::function<void(Station&)> tick;
+};
+
 struct Station {
   explicit Station(platform::Platform& p) : plat(p) {}
   Station(const Station&) = delete;
@@ -322,6 +339,7 @@ struct Station {
   MsgState msg;
   FileState files;
   basic::Random rnd;
+  Hooks hooks;
 };
 
 }  // namespace zova

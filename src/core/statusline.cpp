@@ -104,24 +104,4 @@ void StatusLine2(Station& st) {
   LineUnder(st, row, 12);
 }
 
-void RowsToggle(Station& st) {
-  auto& c = st.core;
-  auto& scr = st.scr();
-  // Back to the graphics mode of the display kind, with the new text layout over it.
-  if (c.Display == "VGA") {
-    scr.SetMode(platform::ScreenMode::Ega350);
-    scr.SetPalette(6, 6);
-  } else {
-    scr.SetMode(c.MonoCga ? platform::ScreenMode::Mono200 : platform::ScreenMode::Ega200);
-  }
-  const bool tall = c.ScrRows != 43 && c.Rows43Ok == 43 && scr.Height() >= 350;
-  c.ScrRows = tall ? 43 : 25;
-  scr.SetTextRows(c.ScrRows);
-  SetViewGeometry(st);
-  PrintAt(st, c.ScrRows, 1,
-          tall ? "HIGH RESOLUTION 43 LINE MODE.  Hit any ZOVA command to continue..."
-               : "LOW res 25 line mode.  Hit any ZOVA command to continue...",
-          14, 0);
-}
-
 }  // namespace zova

@@ -12,9 +12,6 @@ std::string StatusLine2Text(const Station& st);
 // Redraw the first (row ScrRows - 2) and second (row ScrRows - 1) status line.
 void StatusLine(Station& st);
 void StatusLine2(Station& st);
-// Switches between 25 and 43 text rows (43 only when the start-up accepted it): the
-// graphics mode is set again, the screen is left blank with a note on the prompt line.
-void RowsToggle(Station& st);
 // Sets the window title to the program, its version and the own callsign when it changed.
 void WindowTitle(Station& st);
 

@@ -228,4 +228,19 @@ void MakeStamps(Tables& t, const StampInput& in) {
   t.PosStamp = "@" + t.Stamp + (in.zulu ? "z" : "/");
 }
 
+void UpdateStamps(Station& st) {
+  auto now = st.plat.clock().Now();
+  StampInput in{now.year, now.month, now.day, now.hour, now.minute, st.cfg.zuluClock,
+                st.plat.clock().UtcOffsetMinutes()};
+  MakeStamps(st.tbl, in);
+}
+
+void BuildOwnRecords(Station& st) {
+  auto& t = st.tbl;
+  std::string call = st.cfg.myCall.substr(0, 9);
+  call.resize(9, ' ');
+  t.PList[0] = call + " " + t.RecStamp + t.PosStamp + "0000.00N/00000.00W/NewUser";
+  t.LList[0] = call + " " + t.RecStamp + t.PosStamp + "ZOVA " + kVersion + " on line.";
+}
+
 }  // namespace zova

@@ -84,4 +84,11 @@ struct StampInput {
 };
 void MakeStamps(Tables& t, const StampInput& in);
 
+// Brings Stamp, RecStamp and PosStamp up to the clock.
+void UpdateStamps(Station& st);
+
+// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
+// beacon "ZOVA 7.2b on line.").
+void BuildOwnRecords(Station& st);
+
 }  // namespace zova

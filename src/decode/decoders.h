@@ -10,13 +10,19 @@ namespace zova {
 
 struct Station;
 
+// The weather alarm test's results. The weather alarms are not built yet, so no report is
+// tested and every one carries kWxAlarmNone.
+inline constexpr int kWxAlarm = 12;
+inline constexpr int kWxAlarmNone = 0;
+
 // What the position decoder made of a packet.
 struct PosResult {
   bool accepted = false;   // NewPos holds a record for PositUpdate
   bool storeText = false;  // the L-List takes latestText instead of the information field
   std::string latestText;
-  int alarm = 0;           // the weather alarm test's result (12 = alarm)
+  int alarm = kWxAlarmNone;  // the weather alarm test's result (kWxAlarm raises the alarm)
   bool tryGrid = false;    // no position in text form, but it may be a grid-square report
+  std::string morse;       // a text the CW option sounds for this report (the caller sends it)
 };
 
 // Position reports in text form (timed, untimed, objects). Registers the station.
@@ -25,10 +31,6 @@ PosResult PosRpt(Station& st, const std::string& line, int c);
 // prefix: the comment prefix; a: the anchor column; z: the comment offset from it.
 PosResult PosSeen(Station& st, const std::string& line, const std::string& prefix, const std::string& call10,
                   int a, int z, int alarm);
-// The weather alarm test on a candidate record: 12 when it raises the alarm.
-int WxAlarmTest(Station& st, const Rec80& rec);
-// Refreshes the own weather display (the own report came back).
-void OwnWxDisplay(Station& st);
 // An object relayed by another station becomes a packet of the object itself: line, c and
 // the callsign field (10 characters) are rewritten; returns true when it did so.
 bool ObjRelay(Station& st, std::string& line, int srcLen, int& c, std::string& call10);
@@ -38,28 +40,8 @@ void DeLine(Station& st, std::string& line);
 void AreaQuery(Station& st, const std::string& line, int c, int spread);
 // Grid-square locator reports.
 PosResult GridReport(Station& st, const std::string& line, int c);
-// Remote weather reports.
-void RemoteWx(Station& st, const std::string& line, int c);
-// Messages, acknowledgements and bulletins addressed by information column 10 ":".
-void RxMessage(Station& st, const std::string& line, int c);
-// NMEA sentences: the own GPS (call10 = own callsign) or another station's raw beacon.
-PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
-// A beacon of NMEA-like fields ("," or "." at information column 7).
-void NmeaFieldBeacon(Station& st, std::string& line, int c);
-// The ARNAV navigation device's records; returns the decoded report, "" when none.
-std::string ArnavRead(Station& st, std::string& line);
 // Compressed reports: returns the line rewritten as a timed position report with the same
 // header (the caller goes on with it), or "" when it is not converted.
 std::string Czova(Station& st, const std::string& dest6, const std::string& line);
-// DX cluster: a spot-listing line (columns 46-47 "Z "), taken when it returns true; and the
-// spot parser run on packets in DX mode.
-bool DxShow(Station& st, const std::string& line);
-void DxSpot(Station& st, const std::string& line, int c);
-// Telemetry of a station's L-List record, while the telemetry page is shown.
-void ShowTelemetry(Station& st, int lIdx);
-// A text sent in Morse on the speaker, when the CW option is on.
-void SendMorse(Station& st, const std::string& text);
-// Applies NewPos to P-List entry PIdx.
-void PositUpdate(Station& st);
 
 }  // namespace zova

@@ -89,11 +89,7 @@ GridFix parseGdSq(Station& st, const std::string& text, int k, const std::string
     g.valid = true;
     g.lat = lat;
     g.lon = lon;
-    if (st.mode.morseOn) {
-      std::string loc;
-      for (int i = 2; i <= 5; ++i) loc += static_cast<char>(Up(text, k + i));
-      SendMorse(st, loc);
-    }
+    for (int i = 2; i <= 5; ++i) g.square += static_cast<char>(Up(text, k + i));
   } else {
     g.symCmt = "c";
   }
@@ -131,6 +127,7 @@ PosResult GridReport(Station& st, const std::string& line, int c) {
   }
   GridFix g = parseGdSq(st, line, k, call10);
   if (!g.valid) return r;
+  if (st.mode.morseOn) r.morse = g.square;
   // The eight characters after the start column keep their columns even when the line ends
   // sooner (a bare "[FM18]").
   std::string head = Mid(line, k + 1, 8);

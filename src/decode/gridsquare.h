@@ -4,7 +4,8 @@
 // A locator report places a station in its square (four characters) or subsquare (six);
 // stations sharing a square are spread by a small offset taken from their callsign so that
 // their symbols do not cover each other. GridReport (the receive routine's grid branch) is
-// declared with the other decoders in decode/decoders.h, OwnLocator there too.
+// declared with the other decoders in decode/decoders.h. The locator of a position and the
+// national grid reference are pure arithmetic, in geo/locator.h.
 #pragma once
 #include <string>
 
@@ -20,6 +21,7 @@ struct GridFix {
   std::string pos;      // "/" + latitude text + "/" + longitude text, decimals blanked; "" when invalid
   int precision = 128;  // 128: a square (four characters); 8: a subsquare (six)
   std::string symCmt;   // symbol code and comment: "?" + ... (six), "q" + ... (four), "c" when invalid
+  std::string square;   // the four characters of the square, upper-cased (what the CW option sounds)
 };
 
 // Reads the locator that starts at text column k + 2 (columns are 1-based; column k + 1 is the

@@ -15,6 +15,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
+#include "decode/decoders.h"
 #include "geo/geometry.h"
 
 namespace zova {
@@ -28,7 +29,6 @@ using basic::Val;
 
 namespace {
 
-constexpr int kWxAlarm = 12;  // the weather alarm test's "alarm" result
 
 // Character at 1-based column k; a blank outside the text.
 char Col(std::string_view s, long k) { return k >= 1 && k <= static_cast<long>(s.size()) ? s[k - 1] : ' '; }
@@ -84,10 +84,9 @@ PosResult PosRpt(Station& st, const std::string& line, int c) {
   t.NewPos = call10 + RecStamp7(t) + report;
   if (Col(line, a + 31) == '/') z = 36;  // course and speed CCC/SSS before the comment
 
-  int alarm = 0;
-  char sym = t.NewPos.col(44);
-  if (sym == '_' || sym == 'W') alarm = WxAlarmTest(st, t.NewPos);
-  return PosSeen(st, line, prefix, call10, static_cast<int>(a), z, alarm);
+  // A weather station's report would go through the weather alarm test here; the weather
+  // alarms are not built yet, so no report raises the alarm.
+  return PosSeen(st, line, prefix, call10, static_cast<int>(a), z, kWxAlarmNone);
 }
 
 PosResult PosSeen(Station& st, const std::string& line, const std::string& prefix, const std::string& call10,
@@ -104,7 +103,6 @@ PosResult PosSeen(Station& st, const std::string& line, const std::string& prefi
   long len = std::max(0L, static_cast<long>(line.size()) - from + 1);
   if (t.PIdx < 0) AddP(st, call);
   if (alarm == kWxAlarm) t.AlarmIdx = t.PIdx;
-  if (t.PIdx == 0) OwnWxDisplay(st);
   if (t.LIdx > 0 && t.LIdx < kListSize) {
     Rec120& latest = t.LList[t.LIdx];
     std::string text(latest.trimmed());

@@ -48,4 +48,8 @@ int WriteBcnLog(Station& st, bool forced = false);
 // The name the beacon log gets now: "LOGS\BLddhhmm.LOG" ("DX..." in DX-cluster mode).
 std::string BcnLogName(const Station& st);
 
+// The beacon log file, written when the ALL BEACONS log has asked for it (a step of the
+// periodic tick).
+void BeaconLogStep(Station& st);
+
 }  // namespace zova

@@ -11,6 +11,7 @@
 #include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "core/timing.h"
 
 namespace zova {
@@ -273,14 +274,6 @@ int WriteConfig(Station& st) {
   st.core.LastErr = e;
   if (e) ErrorTrap(st, e);
   return e;
-}
-
-void BuildOwnRecords(Station& st) {
-  auto& t = st.tbl;
-  std::string call = st.cfg.myCall.substr(0, 9);
-  call.resize(9, ' ');
-  t.PList[0] = call + " " + t.RecStamp + t.PosStamp + "0000.00N/00000.00W/NewUser";
-  t.LList[0] = call + " " + t.RecStamp + t.PosStamp + "ZOVA " + kVersion + " on line.";
 }
 
 void CallsignEntry(Station& st, int row) {

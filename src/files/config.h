@@ -29,9 +29,6 @@ void SaveConfig(Station& st);
 void PosRate(Station& st, const std::function<std::string(const std::string&)>& ask);
 // The first set-up dialog of a new station.
 void FirstSetup(Station& st);
-// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
-// beacon "ZOVA 7.2b on line.").
-void BuildOwnRecords(Station& st);
 // The callsign dialog: asks, normalises to 9 characters ("NOCALL" for a short reply),
 // rebuilds the own records.
 void CallsignEntry(Station& st, int row);

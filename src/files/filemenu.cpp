@@ -6,11 +6,14 @@
 #include "core/screen.h"
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/statusline.h"
 #include "files/backup.h"
 #include "files/replay.h"
+#include "geo/projection.h"
 #include "lists/maintenance.h"
 #include "lists/pages.h"
 #include "maps/maps.h"
+#include "platform/shell.h"
 
 namespace zova {
 
@@ -34,6 +37,36 @@ void FileMenu(Station& st) {
   } else if (k == "Z") {
     ZeroMem(st);
     RedrawPage(st);
+  }
+}
+
+void DosShell(Station& st) {
+  auto& scr = st.scr();
+  // The text screen the interpreter used to take over.
+  scr.SetMode(platform::ScreenMode::Ega350);
+  scr.SetTextRows(25);
+  PrintAt(st, 1, 1, "");
+  PrintAt(st, 25, 1, "To return to ZOVA, be sure you are in ZOVA directory and type EXIT...");
+  st.plat.Present();
+  std::string message;
+  int status = platform::RunShell(st.plat.dir().Root(), &message);
+  // Back to the graphics mode the probe chose.
+  if (st.core.Display == "VGA") {
+    scr.SetMode(platform::ScreenMode::Ega350);
+    scr.SetPalette(6, 6);
+  } else {
+    scr.SetMode(st.core.MonoCga ? platform::ScreenMode::Mono200 : platform::ScreenMode::Ega200);
+  }
+  scr.SetTextRows(st.core.ScrRows == 43 && scr.Height() >= 350 ? 43 : 25);
+  if (scr.TextRows() != st.core.ScrRows) st.core.ScrRows = scr.TextRows();
+  SetViewGeometry(st);
+  MapRedraw(st);
+  StatusLine(st);
+  StatusLine2(st);
+  if (status < 0) {
+    // No terminal (started from a desktop or headless): say why nothing happened.
+    ClearRow(st, st.core.ScrRows);
+    PrintAt(st, st.core.ScrRows, 1, message.substr(0, 80), 14, 0);
   }
 }
 

@@ -15,9 +15,9 @@
 #include "files/history.h"
 #include "geo/projection.h"
 #include "gps/nmeaout.h"
-#include "lists/update_hooks.h"
 #include "geo/geometry.h"
-#include "maps/mapcalls.h"
+#include "lists/hooks.h"
+#include "lists/pages.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "platform/keys.h"
@@ -69,7 +69,7 @@ struct Run {
 void Command(Station& st, Run& run, const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     const int scan = static_cast<unsigned char>(key[1]);
-    if (scan == keys::kPgUp || scan == keys::kPgDn || scan == keys::kHome) ZoomKey(st, scan);
+    if ((scan == keys::kPgUp || scan == keys::kPgDn || scan == keys::kHome) && !PageKey(st, scan)) ZoomKey(st, scan);
     return;
   }
   if (key.size() != 1) return;
@@ -91,7 +91,7 @@ void Command(Station& st, Run& run, const std::string& key) {
       if (!run.paused) PrintAt(st, 1, 51, std::string(29, ' '));
       break;
     case 'G':
-      CapGrid(st);
+      NotAvailable(st);  // the CAP grid is one of the propagation tools, not built yet
       break;
     case 'Q':
       run.running = false;
@@ -222,7 +222,7 @@ std::vector<Rec80> ReplayRun(Station& st, ReplaySource& src) {
   StatusLine(st);
   StatusLine2(st);
   StatusBox(st, "", 0);
-  Tick(st);
+  if (st.hooks.tick) st.hooks.tick(st);
   return shown;
 }
 

@@ -14,6 +14,7 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/projection.h"
+#include "lists/maintenance.h"
 #include "maps/maps.h"
 #include "tnc/ports.h"
 
@@ -556,14 +557,66 @@ void QrtToggle(Station& st) {
   StatusLine2(st);
 }
 
-void InstantFix(Station& st) {
+bool InstantFix(Station& st) {
   auto& c = st.cfg;
   st.core.lastFix = -1e9;
   if (c.gpsPort2 && st.core.port2Com) {
     NmeaFix(st);
-  } else if (c.hsp) {
-    HspStep(st);
+    return true;
   }
+  if (c.hsp) HspStep(st);
+  return false;
+}
+
+void HspStep(Station& st) {
+  int n = st.core.tncCom;
+  if (!n) return;
+  auto& port = st.plat.com(n);
+  int mcr = port.ModemControl();
+  double now = st.Timer();
+  auto& core = st.core;
+  if (std::fabs(now - core.lastFix) > st.cfg.devPeriod && mcr != 0 && (mcr & 1)) {
+    StatusBox(st, " Toggling for NMEA...", 10);
+    port.SetModemControl(mcr & 0xFE);  // DTR off: the GPS talks on the shared line
+    core.hspSince = now;
+    mcr = port.ModemControl();
+  }
+  if (!(mcr & 1) && std::fabs(now - core.hspSince) > 2.2) {
+    StatusBox(st, " HSP PORT TIME OUT...", 10);
+    port.SetModemControl(mcr | 3);
+    core.lastFix = now;
+  }
+}
+
+void NmeaFix(Station& st) {
+  int n = st.core.port2Com;
+  if (!n) return;
+  auto& port = st.plat.com(n);
+  StatusBox(st, " Getting NMEA fix... ", 10);
+  // Old sentences are dropped so that the fix is a recent one.
+  while (st.plat.ComWaiting(n) > 500) port.Read(250);
+  st.core.fixTaken = false;
+  double start = st.Timer();
+  std::string pend;
+  for (;;) {
+    double now = st.Timer();
+    if (st.core.fixTaken || std::fabs(now - start) > 3) break;
+    size_t cr = pend.find('\r');
+    if (cr == std::string::npos) {
+      if (st.plat.ComWaiting(n) < 40) break;
+      pend += port.Read(st.plat.ComWaiting(n));
+      continue;
+    }
+    std::string sentence = pend.substr(0, cr);
+    pend.erase(0, cr + 1);
+    if (!sentence.empty() && static_cast<unsigned char>(sentence[0]) < 32) sentence.erase(0, 1);
+    st.tbl.PIdx = 0;
+    if (NmeaSentence(st, sentence, std::string(st.tbl.PList[0].cols(1, 10))).accepted) {
+      st.core.fixTaken = true;
+      PositUpdate(st);
+    }
+  }
+  st.core.lastFix = st.Timer();
 }
 
 }  // namespace zova

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/record.h"
+#include "decode/decoders.h"
 
 namespace zova {
 
@@ -57,7 +58,22 @@ void NmeaLogLine(Station& st, const std::string& call10, const std::string& sent
 void GpsPeriodsDialog(Station& st);
 // F6: the own mobile is parked (its speed reads "QRT") or moving again.
 void QrtToggle(Station& st);
-// F8: take a GPS fix now, from the second port or through the HSP switch.
-void InstantFix(Station& st);
+// F8: take a GPS fix now, from the second port or through the HSP switch. Returns true when
+// it read the second port (NmeaFix), after which the caller runs the periodic tick.
+bool InstantFix(Station& st);
+
+// One step of the HSP switch (GPS and TNC sharing port 1, switched with DTR).
+void HspStep(Station& st);
+// Reads NMEA sentences from port 2 for a fix. The caller runs the periodic tick after it, as
+// the station always has after a fix.
+void NmeaFix(Station& st);
+
+// An NMEA sentence: the own GPS (call10 = the own callsign) or another station's raw
+// beacon. Accepted when NewPos holds a record for PositUpdate (at PIdx); held records that a
+// later sentence completed are applied before it returns.
+PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
+// A beacon of NMEA-like fields ("," or "." at information column 7): its GGA body is put into
+// the line in place.
+void NmeaFieldBeacon(Station& st, std::string& line, int c);
 
 }  // namespace zova

@@ -11,7 +11,6 @@
 #include "core/station.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
-#include "lists/update_hooks.h"
 
 namespace zova {
 

@@ -11,7 +11,7 @@ struct Station;
 // One line of the file: latitude and east-positive longitude in print zones of 14
 // columns, then " Type" + symbol + " " + the first 9 characters of the record.
 std::string StreetLine(float lat, float lonWest, char symbol, const std::string& name9);
-// Writes the file (declared for the position update in lists/update_hooks.h as well).
+// Writes the file (a moved station is street-logged through the position-update hook).
 void StreetLog(Station& st);
 // Main loop: with the street log on, the file is written again every device period.
 void StreetLogStep(Station& st);

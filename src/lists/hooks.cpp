@@ -12,9 +12,7 @@
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
-#include "gps/nmeaout.h"
 #include "lists/pages.h"
-#include "lists/update_hooks.h"
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "platform/keys.h"
@@ -70,15 +68,6 @@ void LatestShow(Station& st, int colour) {
     heard += n == 0 ? " . " : basic::Right(" " + std::to_string(n), 2) + " ";
   }
   PrintAt(st, r3, 42, heard, colour, 0);
-}
-
-// The index of the selected list line, or -1 when the selected row lies outside the lines
-// shown.
-int SelectedIndex(const Station& st) {
-  const auto& pg = st.pages;
-  int row = pg.listRow == 0 ? kListTopRow - 1 : pg.listRow;
-  const int i = pg.firstShown + row - (kListTopRow - 1);
-  return i >= pg.firstShown && i <= pg.lastShown ? i : -1;
 }
 
 // The frame that marks the selected list row: drawn in colour 14, erased in colour 0.
@@ -154,7 +143,7 @@ void HookAtCursor(Station& st) {
   // Enter on the hooked station lets it go.
   t.HookIdx = found == t.HookIdx ? -1 : found;
   HookShow(st, found);
-  NmeaOut(st, found);
+  if (st.hooks.navOut) st.hooks.navOut(st, found);
 }
 
 void HookStep(Station& st, int step) {
@@ -171,33 +160,7 @@ void HookStep(Station& st, int step) {
     PrintAt(st, 1, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 15, 0);
     LineUnder(st, 1, 14);
   }
-  NmeaOut(st, pg.StepIdx);
-}
-
-void HookMove(Station& st) {
-  auto& t = st.tbl;
-  if (t.HookIdx < 0 || t.HookIdx > t.PCnt) return;
-  const int i = t.PIdx = t.HookIdx;
-  Rec80 work = t.PList[i];
-  work.put(26, PlotCur(st));
-  if (!ObjectEditor(st, work)) return;
-  t.PIdx = i;
-  if (i != 0) {
-    work.put(18, "+");  // a moved station is this station's uplink from now on
-  } else {
-    st.view.listDefaultView = false;
-  }
-  t.NewPos = work;
-  PositUpdate(st);
-  const double now = st.Timer();
-  t.PTxPer[i] = 5;
-  t.PNextTx[i] = now;
-  if (i == 0) {
-    st.tx.PosPer = 5;
-    st.tx.PosNext = now;
-  }
-  t.HookIdx = -1;
-  HookShow(st, i);
+  if (st.hooks.navOut) st.hooks.navOut(st, pg.StepIdx);
 }
 
 void GotoStation(Station& st) {
@@ -222,57 +185,6 @@ void GotoTrack(Station& st) {
     st.core.LastCmd.clear();
   }
   GotoStation(st);
-}
-
-void PCmds(Station& st, int i) {
-  auto& t = st.tbl;
-  if (i < 0 || i > std::min(t.PCnt, kListSize - 1)) return;
-  HookShow(st, i);
-  const std::string k = Menu(st, "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark");
-  const std::string home = std::string(1, '\0') + static_cast<char>(keys::kHome);
-  const double now = st.Timer();
-  if (k == "C" || k == "M") {
-    ViewRedraw(st);
-    StatusLine(st);
-    StatusLine2(st);
-    t.HookIdx = i;
-    HookShow(st, i);
-    return;
-  }
-  if (k == "H" || k == home) {
-    t.PIdx = i;
-    GotoStation(st);
-    return;
-  }
-  if (k == "D") {
-    if (i > 0) {
-      DelP(st, i);
-      ShowPosits(st);
-    }
-    return;
-  }
-  if (k == "K") {
-    KillObject(st, i);
-  } else if (k == "#") {
-    t.PMark[i] = t.PMark[i] != 0 ? 0 : 1;
-  } else if (k == "U") {
-    if (t.PList[i].cols(18, 18) != "+") {
-      t.PList[i].put(18, "+");
-      if (st.mode.uplinks) {
-        t.PTxPer[i] = 8;
-        t.PNextTx[i] = now;
-      }
-    } else {
-      t.PList[i].put(18, "*");
-    }
-  } else if (k == "T") {
-    t.TrackIdx = t.TrackIdx != i ? i : -1;
-  } else if (k == "A") {
-    t.AlarmIdx = t.AlarmIdx != i ? i : -1;
-  }
-  ClearRow(st, PromptRow(st));
-  if (t.Page != "POSITS") return;
-  if (!ReprintPositsRow(st, i)) ShowPosits(st);
 }
 
 void LCmds(Station& st, int i) {
@@ -424,25 +336,6 @@ bool ListRowStep(Station& st, int step) {
   return true;
 }
 
-bool ListEnter(Station& st) {
-  auto& pg = st.pages;
-  const std::string& page = st.tbl.Page;
-  const bool posits = page == "POSITS";
-  if (!posits && page != "LSL" && page != "LSH" && page != "LSD") return false;
-  if (pg.listRowOf != page + std::to_string(pg.firstShown)) pg.listRow = 0;
-  const int i = SelectedIndex(st);
-  if (i < 0) return true;
-  if (posits) {
-    PCmds(st, i);
-    NmeaOut(st, i);
-  } else {
-    LCmds(st, i);
-    // The navigation display follows the station when it has a position entry.
-    if (st.tbl.PIdx >= 0) NmeaOut(st, st.tbl.PIdx);
-  }
-  return true;
-}
-
 void AutoTrack(Station& st, bool& moved, float lat, float lon) {
   auto& t = st.tbl;
   const bool forced = moved;
@@ -466,7 +359,16 @@ void AutoTrack(Station& st, bool& moved, float lat, float lon) {
     v.CenLon = newLon;
     v.CenLat = newLat;
   }
-  NmeaOut(st, t.PIdx);
+  if (st.hooks.navOut) st.hooks.navOut(st, t.PIdx);
+}
+
+// The index of the selected list line, or -1 when the selected row lies outside the lines
+// shown.
+int SelectedIndex(const Station& st) {
+  const auto& pg = st.pages;
+  int row = pg.listRow == 0 ? kListTopRow - 1 : pg.listRow;
+  const int i = pg.firstShown + row - (kListTopRow - 1);
+  return i >= pg.firstShown && i <= pg.lastShown ? i : -1;
 }
 
 }  // namespace zova

@@ -2,8 +2,8 @@
 // through the P-List with "+" and "-", the hooked commands of the POSITS page and of the
 // LATEST-type pages, moving a hooked entry to the cursor (INS), finding a station by callsign
 // or grid square, centring on a station or on the tracked one, and the autotrack that keeps
-// the tracked station on the map (declared with the other position-update steps in
-// lists/update_hooks.h).
+// the tracked station on the map. The commands that act on a hooked station through the
+// object editor are the top layer's (app/listcmds.h).
 #pragma once
 #include <string>
 
@@ -18,10 +18,6 @@ void HookShow(Station& st, int i);
 void HookAtCursor(Station& st);
 // "+" (step +1) and "-" (step -1): the next P-List entry, wrapping round 0..PCnt.
 void HookStep(Station& st, int step);
-// INS: the hooked entry moves to the cursor through the object editor.
-void HookMove(Station& st);
-// Enter on the POSITS page for P-List entry i: the P-List hooked commands.
-void PCmds(Station& st, int i);
 // Enter on the LATEST, HEARD LOG or digipeater page for L-List entry i.
 void LCmds(Station& st, int i);
 // Centres the map on the station at PIdx (only the cursor moves when LastCmd is "G").
@@ -50,8 +46,13 @@ void FindCommand(Station& st);
 // The list page's selection: moves the selected row up (-1) or down (+1) within the lines
 // shown; returns false when no list page is on view.
 bool ListRowStep(Station& st, int step);
-// Enter on a list page: the hooked commands of the selected row (the first line when none is
-// selected). Returns false when the page on view has no hooked commands.
-bool ListEnter(Station& st);
+
+// The index of the selected list line (the first line when none is selected), or -1 when the
+// selected row lies outside the lines shown.
+int SelectedIndex(const Station& st);
+
+// Keeps the tracked station (TrackIdx = PIdx), or any station when moved is set on entry,
+// on the map; moved says on return whether the map centre moved (the caller redraws).
+void AutoTrack(Station& st, bool& moved, float lat, float lon);
 
 }  // namespace zova

@@ -11,11 +11,11 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "decode/position.h"
-#include "files/history.h"
 #include "geo/geometry.h"
+#include "lists/hooks.h"
 #include "lists/pages.h"
-#include "lists/update_hooks.h"
 #include "maps/maps.h"
+#include "symbols/units.h"
 
 namespace zova {
 
@@ -39,7 +39,7 @@ bool MapKept(const Station& st) { return st.tbl.Page == "MAP" || st.core.TwoPage
 // first; if it could not be written it is kept whole and the newest copy waits for room.
 void TrackAppend(Station& st, int idx) {
   Tables& t = st.tbl;
-  if (t.TrackCnt >= kTrackRoll) WriteTrack(st);
+  if (t.TrackCnt >= kTrackRoll && st.hooks.writeTrack) st.hooks.writeTrack(st);
   if (t.TrackCnt + 1 >= kTrackSize) return;
   ++t.TrackCnt;
   t.TrackMem[t.TrackCnt] = t.PList[idx];
@@ -90,7 +90,7 @@ void PositUpdate(Station& st) {
   }
   if (t.Page == "POSITS" || st.core.TwoPages) ReprintPositsRow(st, idx);
   if (st.cfg.streetLog) {
-    StreetLog(st);
+    if (st.hooks.streetLog) st.hooks.streetLog(st);
     st.core.lastStreet = st.Timer();
   }
 }

@@ -10,7 +10,8 @@ struct Station;
 
 // Applies NewPos to P-List entry PIdx. A record with "%" or "&" among columns 18-43 is
 // corrupt and ignored. A move beyond the position filter (or a changed comment) appends a
-// copy to the track memory, which is written out and restarted when it holds 198 records.
+// copy to the track memory, which is written out and restarted when it holds 198 records
+// (through the writeTrack hook; with the street log on, the streetLog hook follows the move).
 // With NETCON on, an own uplink's record is never replaced from outside.
 void PositUpdate(Station& st);
 

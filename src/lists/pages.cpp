@@ -9,6 +9,7 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "maps/maps.h"
+#include "platform/keys.h"
 #include "symbols/units.h"
 
 namespace zova {
@@ -408,6 +409,11 @@ bool ScrollList(Station& st, int lines) {
   if (first) *first += lines;
   RedrawPage(st);
   return true;
+}
+
+bool PageKey(Station& st, int scan) {
+  if ((scan != keys::kPgUp && scan != keys::kPgDn) || !IsListPage(st)) return false;
+  return ScrollList(st, scan == keys::kPgUp ? -kPageStep : kPageStep);
 }
 
 }  // namespace zova

@@ -72,4 +72,8 @@ bool IsListPage(const Station& st);
 // lines and redraws it. Returns false (nothing done) when no list page is on view.
 bool ScrollList(Station& st, int lines);
 
+// PgUp (scan 73) or PgDn (81) while a list page is on view: the page scrolls by 16 lines.
+// Returns false (nothing done) for another key or when no list page is on view.
+bool PageKey(Station& st, int scan);
+
 }  // namespace zova

@@ -7,7 +7,6 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
-#include "maps/mapcalls.h"
 #include "maps/maps.h"
 #include "maps/overlay.h"
 #include "maps/plot.h"
@@ -165,27 +164,18 @@ void PlotsMenu(Station& st) {
   std::string k = Menu(st, "PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs");
   if (IsLeaveKey(k)) return;
   switch (k[0]) {
+    // The CAP grid, the DF strength plots (Heard, NotHrd), the fade plot and the PHG
+    // coverage are the DF and propagation tools, which are not built yet.
     case 'C':
-      CapGrid(st);
-      break;
     case 'D':
-      DfsPlot(st, 1);
-      break;
     case 'H':
-      DfsPlot(st, 2);
-      break;
     case 'N':
-      DfsPlot(st, 0);
-      break;
     case 'F':
-      FadePlot(st);
+    case 'P':
+      NotAvailable(st);
       break;
     case 'G':
       GridOverlay(st);
-      break;
-    case 'P':
-      PhgPlotOn(st);
-      Redraw(st, 1, false);
       break;
     case 'R':
       RangeRings(st);

@@ -12,7 +12,6 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "core/timing.h"
-#include "maps/mapcalls.h"
 #include "maps/plot.h"
 #include "symbols/units.h"
 

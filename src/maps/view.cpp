@@ -217,18 +217,13 @@ void DrawAltitudeScale(Station& st) {
 
 bool ZoomKey(Station& st, int scan) {
   float mul = 1;
-  int scroll = 0;
   switch (scan) {
-    case keys::kPgUp: mul = 2; scroll = -kPageStep; break;
-    case keys::kPgDn: mul = 0.5f; scroll = kPageStep; break;
+    case keys::kPgUp: mul = 2; break;
+    case keys::kPgDn: mul = 0.5f; break;
     case keys::kCtrlPgUp: mul = 8; break;
     case kZoomEighthScan: mul = 0.125f; break;
     case keys::kHome: mul = 1; break;
     default: return false;
-  }
-  if (scroll != 0 && IsListPage(st)) {
-    ScrollList(st, scroll);
-    return true;
   }
   auto& v = st.view;
   v.Range *= mul;

@@ -22,9 +22,9 @@ void DrawAltitudeScale(Station& st);
 inline constexpr int kZoomEighthScan = 86;
 
 // A zoom key, by extended scan code: PgUp (73) x2, PgDn (81) x0.5, Ctrl-PgUp (132) x8,
-// code 86 x0.125, Home (71) x1. On a list page PgUp and PgDn scroll the list instead; else the
-// range is multiplied, the view re-centred on the cursor and redrawn. Returns false for any
-// other key.
+// code 86 x0.125, Home (71) x1: the range is multiplied, the view re-centred on the cursor and
+// redrawn. Returns false for any other key. (On a list page PgUp and PgDn scroll the list
+// instead: the caller asks lists/pages.h PageKey first.)
 bool ZoomKey(Station& st, int scan);
 
 // Moves the map cursor by screen steps (right and down positive); both axes turn pixels

@@ -36,4 +36,11 @@ bool IsAcked(const std::string& line);
 // An outgoing line is a bulletin (addressee "BLN...").
 bool IsBulletinLine(const std::string& line);
 
+// The message pass: filter "" all, "M" messages only, "U" bulletins only.
+void MsgPass(Station& st, const std::string& filter);
+// Midnight: every outgoing line's due time becomes its interval counted from midnight.
+void MsgRebase(Station& st);
+// Outgoing lines exist and one of them is pending (the countdown's " M" field).
+bool MsgPending(Station& st);
+
 }  // namespace zova

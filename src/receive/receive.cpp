@@ -6,11 +6,18 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "core/statusline.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
+#include "gps/arnav.h"
+#include "gps/nmea.h"
+#include "lists/maintenance.h"
 #include "lists/pages.h"
+#include "maps/maps.h"
+#include "messaging/receive.h"
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
+#include "transmit/scheduler.h"
 
 namespace zova {
 
@@ -197,7 +204,6 @@ void UpdateLatest(Station& st, const std::string& call10, std::string info, cons
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
   if (t.Page == "LSL") ReprintLatestRow(st, i);
-  if (t.Page == "TLM" && t.LList[i].cols(18, 19) == "T#") ShowTelemetry(st, i);
 }
 
 // The dispatch of an accepted packet on its information field. Returns when done.
@@ -224,10 +230,9 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     }
     return;
   }
-  if (info[0] == '#' || (info[0] == '*' && info.size() == 14)) {
-    RemoteWx(st, line, c);
-    return;
-  }
+  // Remote weather reports: the weather decoder is not built yet, and such a report is
+  // neither decoded nor listed.
+  if (info[0] == '#' || (info[0] == '*' && info.size() == 14)) return;
 
   st.rx.destPath = h.destPath;
   if (st.mode.SpaceMode && Instr(Mid(h.destPath, 6), basic::RTrim(h.call10)) > 0) st.rx.watchedAt = st.Timer();
@@ -288,8 +293,8 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   t.RxTag = "ZOV:";
   PosResult r = PosRpt(st, line, c);
   if (r.tryGrid) r = GridReport(st, line, c);
+  if (!r.morse.empty()) SendMorse(st, r.morse);
   if (r.accepted) st.rx.posUpdate = true;
-  if (st.mode.DxMode) DxSpot(st, line, c);
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
   else UpdateLatest(st, h.call10, line.substr(c), r);
 }
@@ -316,14 +321,13 @@ void DoRcvPkt(Station& st, std::string line) {
     t.InProc = "Finished RcvPkt";
   };
   if (Left(line, 7) == "*** CON") {
-    TermTnc(st, "T", line);
+    TncSession(st, "T", line);
     return finish();
   }
   if (line.size() > 128) {
     t.RxTag = "Long";
     return finish();
   }
-  if (Mid(line, 46, 2) == "Z " && DxShow(st, line)) return finish();
 
   // NMEA and navigation input on the TNC port.
   bool gpsOnPort1 = st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
@@ -409,6 +413,14 @@ void RxLoop(Station& st) {
     }
   }
   t.InProc.clear();
+}
+
+void TncSession(Station& st, const std::string& kind, const std::string& banner) {
+  TermTnc(st, kind, banner);
+  MapRedraw(st);
+  StatusLine(st);
+  StatusLine2(st);
+  PrintAt(st, st.core.ScrRows, 1, "Enter next ZOVA command...");
 }
 
 }  // namespace zova

@@ -33,4 +33,8 @@ void DigiConfirm(Station& st);
 // The channel-load estimate, run by the periodic tick.
 void ChannelLoad(Station& st);
 
+// A session in the TNC terminal (TermTnc), then back to the station: the map with its
+// status lines, and a word that monitoring resumed.
+void TncSession(Station& st, const std::string& kind, const std::string& banner);
+
 }  // namespace zova

@@ -31,7 +31,6 @@ namespace {
 constexpr float kRad = 57.3f;         // degrees per radian in the unit geometry
 constexpr float kCosRad = 57.296f;    // ... and in the cosine of the map centre
 constexpr int kHilite = 11;
-constexpr int kWxAlarmColour = 12;    // what the weather alarm test returns for an alarm
 constexpr float kFadeHours = 2;
 constexpr float kFar = 8000;          // a symbol this far off is not drawn at all
 constexpr float kMaxStretch = 512;    // dead reckoning and DF lines, nautical miles
@@ -181,10 +180,9 @@ int UnitColour(Station& st, const Rec80& rec, int mode, float age) {
   }
   if (mode == 1 && st.mode.DxMode) c = 12;
   const char sym = rec.col(44);
-  if (sym == '_' || sym == 'W') {
-    c = 9;
-    if (WxAlarmTest(st, rec) == kWxAlarmColour) c = kWxAlarmColour;
-  }
+  // Weather stations are blue; the weather alarm's red waits for the weather alarms, which
+  // are not built yet.
+  if (sym == '_' || sym == 'W') c = 9;
   if (FoundAtCommentStart(rec, "WIDE-R")) c = 10;
   if (FoundAtCommentStart(rec, "CZAR")) c = 12;
   if (st.mode.fade && age > kFadeHours) c = 8;
@@ -389,5 +387,8 @@ void DrawAllUnits(Station& st) {
   const int last = std::min(st.tbl.PCnt, kListSize - 1);
   for (int i = 0; i <= last; ++i) DrawUnitEntry(st, i, 0);
 }
+
+void EraseUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 2); }
+void DrawUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 1); }
 
 }  // namespace zova

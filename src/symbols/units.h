@@ -73,4 +73,9 @@ void DrawHookedUnit(Station& st, int idx);
 // Every P-List entry, own station first: the last step of a map redraw.
 void DrawAllUnits(Station& st);
 
+// The map steps of a position update: P-List entry idx drawn over at its previous position
+// (the blue trace left where it was), and drawn at its new one.
+void EraseUnit(Station& st, int idx);
+void DrawUnit(Station& st, int idx);
+
 }  // namespace zova

@@ -20,9 +20,5 @@ std::string ReadLine(Station& st);
 void TncWrite(Station& st, std::string_view text);
 // Writes text and a carriage return to the TNC port.
 void TncCommand(Station& st, std::string_view text);
-// One step of the HSP switch (GPS and TNC sharing port 1, switched with DTR).
-void HspStep(Station& st);
-// Reads NMEA sentences from port 2 for a fix.
-void NmeaFix(Station& st);
 
 }  // namespace zova

@@ -126,11 +126,6 @@ void TermTnc(Station& st, const std::string& kind, const std::string& banner) {
   st.scr().Cls();
   st.tbl.InProc.clear();
   if (n && gps) st.plat.com(n).SetModemControl(st.plat.com(n).ModemControl() | 3);
-  // Back to the station: the map and the status lines, and a word that monitoring resumed.
-  MapRedraw(st);
-  StatusLine(st);
-  StatusLine2(st);
-  PrintAt(st, rows, 1, "Enter next ZOVA command...");
 }
 
 void TermPort2(Station& st) {

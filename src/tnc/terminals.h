@@ -8,7 +8,8 @@ namespace zova {
 struct Station;
 
 // kind "G": the GPS on the shared line; anything else: the TNC. A banner beginning with
-// "*** CONN" is a connection the TNC reported.
+// "*** CONN" is a connection the TNC reported. Ends with the screen cleared; the caller
+// brings the station's page back (receive/receive.h: TncSession).
 void TermTnc(Station& st, const std::string& kind, const std::string& banner);
 // The terminal to the second port's device.
 void TermPort2(Station& st);

@@ -9,9 +9,9 @@
 #include "core/station.h"
 #include "core/timing.h"
 #include "lists/maintenance.h"
-#include "lists/update_hooks.h"
 #include "maps/view.h"
 #include "symbols/menus.h"
+#include "symbols/units.h"
 #include "transmit/posit.h"
 #include "transmit/send.h"
 
@@ -211,7 +211,8 @@ bool ObjectEditor(Station& st, Rec80& rec) {
       AreaEntry(st, w);
     }
     const bool df = code == '\\';
-    if (df) DfObjectEntry(st, w);
+    // A DF object would take its bearing here; the DF tools are not built yet, so the editor
+    // goes on with the comment.
     ShowRecord(st, w);
     std::string ask = df ? "for  this  Direction Finder? " : courseEntered ? "(or hit CR if same)? " : "(or hit CR)? ";
     std::string cmt = Prompt(st, "Enter new / modified comments " + ask);

@@ -40,8 +40,4 @@ void QueryCommand(Station& st);
 // The query text for a reply to the radius prompt (the rules of QueryCommand).
 std::string QueryTextFor(const Station& st, const std::string& reply);
 
-// Provided by the DF tools: the DF bearing entry for a DF object (symbol "\"), writing its
-// fields into rec from column 45.
-void DfObjectEntry(Station& st, Rec80& rec);
-
 }  // namespace zova

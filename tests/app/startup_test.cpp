@@ -6,7 +6,9 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
+#include "files/filemenu.h"
 #include "platform/stationdir.h"
 #include "test_station.h"
 

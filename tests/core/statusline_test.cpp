@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "platform/display.h"

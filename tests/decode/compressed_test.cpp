@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/compressed.h"
 #include "decode/decoders.h"
 #include "files/config.h"

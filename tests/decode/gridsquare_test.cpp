@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"

@@ -8,6 +8,7 @@
 #include "core/basic.h"
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "files/config.h"

@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
 #include "test_station.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
 #include "gps/nmeaout.h"
 #include "gps/streetlog.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/listcmds.h"
 #include "core/station.h"
 #include "core/tables.h"
-#include "lists/update_hooks.h"
 #include "geo/geometry.h"
 #include "platform/keys.h"
 #include "test_station.h"

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
+#include "gps/nmea.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "decode/decoders.h"
 #include "files/config.h"
 #include "geo/locator.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "transmit/objects.h"
+#include "app/tick.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/station.h"
+#include "core/tables.h"
 #include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/tick.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "files/config.h"

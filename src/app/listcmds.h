@@ -1,0 +1,19 @@
+// The hooked commands that reach beyond the station lists: the P-List commands of the
+// POSITS page (Kill goes through the own objects), moving a hooked entry with the object
+// editor (INS), and Enter on a list page, which also sends the station to the navigation
+// display.
+#pragma once
+
+namespace zova {
+
+struct Station;
+
+// INS: the hooked entry moves to the cursor through the object editor.
+void HookMove(Station& st);
+// Enter on the POSITS page for P-List entry i: the P-List hooked commands.
+void PCmds(Station& st, int i);
+// Enter on a list page: the hooked commands of the selected row (the first line when none is
+// selected). Returns false when the page on view has no hooked commands.
+bool ListEnter(Station& st);
+
+}  // namespace zova
