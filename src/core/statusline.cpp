@@ -5,8 +5,6 @@
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
-#include "geo/projection.h"
-#include "maps/maps.h"
 
 namespace zova {
 

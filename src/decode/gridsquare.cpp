@@ -10,7 +10,6 @@
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
-#include "maps/overlay.h"
 
 namespace zova {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/screen.h"
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/statusline.h"
 #include "files/backup.h"

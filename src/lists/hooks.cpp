@@ -16,7 +16,6 @@
 #include "maps/maps.h"
 #include "maps/view.h"
 #include "platform/keys.h"
-#include "transmit/objects.h"
 
 namespace zova {
 

@@ -13,7 +13,6 @@
 #include "decode/position.h"
 #include "geo/locator.h"
 #include "geo/projection.h"
-#include "lists/pages.h"
 #include "geo/geometry.h"
 #include "maps/maps.h"
 #include "platform/keys.h"

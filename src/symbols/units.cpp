@@ -16,8 +16,6 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/projection.h"
-#include "maps/maps.h"
-#include "maps/view.h"
 #include "symbols/symbols.h"
 
 namespace zova {

@@ -6,8 +6,6 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "platform/error.h"
-#include "app/startup.h"
-#include "decode/decoders.h"
 #include "tnc/tncinit.h"
 #include <cmath>
 

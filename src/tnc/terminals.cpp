@@ -8,7 +8,6 @@
 #include "core/station.h"
 #include "core/statusline.h"
 #include "core/timing.h"
-#include "maps/maps.h"
 #include "platform/keys.h"
 #include "tnc/ports.h"
 #include "tnc/tncinit.h"

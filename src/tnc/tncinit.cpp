@@ -8,7 +8,6 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/timing.h"
-#include "decode/decoders.h"
 #include "geo/locator.h"
 #include "tnc/ports.h"
 

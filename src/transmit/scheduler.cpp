@@ -6,13 +6,11 @@
 
 #include "core/basic.h"
 #include "core/screen.h"
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/timing.h"
 #include "decode/decoders.h"
 #include "lists/maintenance.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 #include "transmit/objects.h"
 #include "transmit/posit.h"
 #include "transmit/send.h"

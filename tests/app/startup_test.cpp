@@ -89,5 +89,16 @@ TEST(DosShell, WithoutATerminalSaysSoAndRestoresTheScreen) {
   EXPECT_EQ(st.scr().TextRow(25).rfind("No terminal to run a shell on", 0), 0u) << st.scr().TextDump();
 }
 
+TEST(Config, DefaultLinesAndFileName) {
+  TestStation ts;
+  std::string text = ConfigText(ts.st());
+  EXPECT_NE(text.find("\r\n 1200 , Maximum time period between packets\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\n\"COM1:\",\"TNC\"\r\n"), std::string::npos) << text;
+  // "/GPS" on the command line selects \CFIG71.GPS.
+  ParseSwitches(ts.st(), {"/GPS"});
+  EXPECT_EQ(ConfigName(ts.st()), "\\CFIG71.GPS");
+}
+
+
 }  // namespace
 }  // namespace zova

@@ -1,5 +1,5 @@
 // The status lines as a table of settings and the lines they give, the status message
-// field, the 25/43-row switch and the window title.
+// field and the window title.
 #include "core/statusline.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "platform/display.h"
@@ -156,33 +155,6 @@ TEST(StatusBox, ShowsTwentyCharactersAtTheTopRight) {
     EXPECT_EQ(st.scr().Point(404, y), 10);
     EXPECT_EQ(st.scr().Point(639, y), 10);
     EXPECT_EQ(st.scr().Point(400, y), 0);
-  }
-}
-
-TEST(RowsToggle, SwitchesBetween25And43RowsWhenAccepted) {
-  struct RowsCase {
-    int accepted, from, to;
-    std::string note;
-  };
-  const RowsCase cases[] = {
-      {43, 25, 43, "HIGH RESOLUTION 43 LINE MODE.  Hit any ZOVA command to continue..."},
-      {43, 43, 25, "LOW res 25 line mode.  Hit any ZOVA command to continue..."},
-      {25, 25, 25, "LOW res 25 line mode.  Hit any ZOVA command to continue..."},
-  };
-  for (const auto& c : cases) {
-    test::TestStation ts;
-    Station& st = ts.st();
-    st.core.Rows43Ok = c.accepted;
-    st.core.ScrRows = c.from;
-    st.scr().SetTextRows(c.from);
-    st.scr().Print(3, 1, "old text");
-    RowsToggle(st);
-    EXPECT_EQ(st.core.ScrRows, c.to);
-    EXPECT_EQ(st.scr().TextRows(), c.to);
-    EXPECT_EQ(st.scr().CellHeight(), c.to == 43 ? 8 : 14);
-    EXPECT_FLOAT_EQ(st.view.RowPx, c.to == 43 ? 8.0f : 14.0f);
-    EXPECT_EQ(st.scr().TextRow(c.to).substr(0, c.note.size()), c.note);
-    EXPECT_EQ(st.scr().TextRow(3), std::string(80, ' '));
   }
 }
 

@@ -5,12 +5,10 @@
 
 #include <string>
 
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/compressed.h"
 #include "decode/decoders.h"
-#include "files/config.h"
 #include "test_station.h"
 
 namespace zova {

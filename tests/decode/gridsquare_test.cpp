@@ -1,22 +1,18 @@
 // Grid-square locators: the locator reader with its callsign spread, precision blanking and
 // meteor-scatter schedule, the grid branch of the receive routine (the candidate record and
-// the registration), the own locator, and the national grid reference readout.
+// the registration), the own locator, and the national grid reference.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
-#include "files/config.h"
 #include "geo/geometry.h"
 #include "geo/locator.h"
-#include "maps/overlay.h"
-#include "maps/view.h"
 #include "test_station.h"
 
 namespace zova {
@@ -308,25 +304,6 @@ TEST(NgrText, LettersAndHectometresOverGreatBritain) {
       {NAN, 52.0f, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NgrText(c.lonWest, c.lat), c.text) << c.lonWest << " " << c.lat;
-}
-
-TEST(NgrReadout, PrintsRowFourWithItsBox) {
-  GridStation s;
-  auto& scr = s.st().scr();
-  const int h = scr.CellHeight();
-  NgrReadout(s.st(), 0.1f, 51.5f);
-  EXPECT_EQ(s.t().InProc, "in NGR");
-  EXPECT_EQ(scr.TextRow(4).substr(0, 16), " NGR TQ 319 797 ");
-  EXPECT_EQ(scr.Point(0, 4 * h - 1), 11);
-  EXPECT_EQ(scr.Point(123, 3 * h - 1), 11);
-
-  // Outside the grid: the row is blanked and the position readout's box drawn again.
-  scr.Cls();
-  NgrReadout(s.st(), 9.0f, 61.0f);
-  EXPECT_EQ(scr.TextRow(4).substr(0, 15), std::string(15, ' '));
-  EXPECT_EQ(scr.Point(0, 0), 12);
-  EXPECT_EQ(scr.Point(123, 3 * h - 1), 12);
-  EXPECT_EQ(scr.Point(0, 4 * h - 1), 0) << "no row-4 box";
 }
 
 }  // namespace

@@ -120,6 +120,13 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"w", "s"}), 25, "Not yet implemented.."},
       {Keys({"W", "a"}), 25, " That command is not available yet."},
       {Keys({"n"}), 25, " That command is not available yet."},
+      // The PLOTS entries of the DF and propagation tools, which are not built yet.
+      {Keys({"M", "P", "c"}), 25, " That command is not available yet."},
+      {Keys({"M", "P", "d"}), 25, " That command is not available yet."},
+      {Keys({"M", "P", "f"}), 25, " That command is not available yet."},
+      {Keys({"M", "P", "h"}), 25, " That command is not available yet."},
+      {Keys({"M", "P", "n"}), 25, " That command is not available yet."},
+      {Keys({"M", "P", "p"}), 25, " That command is not available yet."},
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},

@@ -4,7 +4,6 @@
 
 #include <fstream>
 
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "files/config.h"
@@ -52,16 +51,6 @@ TEST(Config, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(b.st().cfg.myCall, "KB1ABC-9 ");
   EXPECT_FLOAT_EQ(b.st().view.CenLon, -71.25f);
   EXPECT_EQ(b.st().tx.UnPath, " VIA WIDE2-2");
-}
-
-TEST(Config, DefaultLinesAndFileName) {
-  TestStation ts;
-  std::string text = ConfigText(ts.st());
-  EXPECT_NE(text.find("\r\n 1200 , Maximum time period between packets\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\r\n\"COM1:\",\"TNC\"\r\n"), std::string::npos) << text;
-  // "/GPS" on the command line selects \CFIG71.GPS.
-  ParseSwitches(ts.st(), {"/GPS"});
-  EXPECT_EQ(ConfigName(ts.st()), "\\CFIG71.GPS");
 }
 
 TEST(Config, ReadingRepairsWhatCannotBeUsed) {

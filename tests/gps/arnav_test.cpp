@@ -4,14 +4,11 @@
 
 #include <vector>
 
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
-#include "files/config.h"
 #include "gps/arnav.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "receive/receive.h"
 
 namespace zova {
 namespace {
@@ -69,19 +66,6 @@ TEST(Arnav, BurstBecomesTheOwnReport) {
     EXPECT_EQ(a.st().rx.followOn, c.followOn) << c.what;
     EXPECT_EQ(a.st().plat.ComWaiting(1), 0) << c.what << ": the rest of the burst is read";
   }
-}
-
-TEST(Arnav, ReceiveRoutineStoresTheOwnRecordAndTheWaypoint) {
-  ArnavStation a('/');
-  auto& st = a.st();
-  st.cfg.arnav = true;
-  OpenHourSlot(st, 12);
-  a.tnc->Feed("\x02" "AN 38 5911\rBW 076 2911\rC090\rD025\rWHOME1 N 38 5811 W 076 2811\r");
-  RxLoop(st);
-  EXPECT_EQ(st.tbl.PList[0].cols(18, 51), "@151200/3859.11N/07629.11W'090/025");
-  int w = FindP(st, "HOME1     ");
-  ASSERT_GT(w, 0);
-  EXPECT_EQ(st.tbl.PList[w].cols(26, 44), "3858.11N/07628.11Wo");
 }
 
 }  // namespace

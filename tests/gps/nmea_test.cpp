@@ -1,7 +1,7 @@
 // NMEA input: the record each sentence (or pair of sentences) gives the own station, the
 // held GGA with its VTG window and timeout, the displaced record, raw NMEA in packets and
 // the GGA body without its address, the time prefix with the day roll, the pseudo-
-// differential correction, the log, the periods dialog and the F6 and F8 keys.
+// differential correction, the log and the periods dialog.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,19 +9,15 @@
 #include <sstream>
 #include <vector>
 
-#include "app/keydispatch.h"
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
-#include "files/config.h"
 #include "gps/nmea.h"
 #include "lists/maintenance.h"
 #include "platform/keys.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 
 namespace zova {
 namespace {
@@ -163,68 +159,6 @@ TEST(Nmea, DisplacedRecordIsAppliedFirst) {
   g.Settle();
   EXPECT_EQ(st.tbl.PList[0].cols(45, 51), "GGA/NUL");
   EXPECT_NE(st.scr().TextRow(st.core.ScrRows - 2).find(" GGA DATA:  123456,3859.1234,N"), std::string::npos);
-}
-
-TEST(Nmea, RawNmeaInPacketsIsStoredForTheSender) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> lines;
-    std::string want;  // NOCALL's record from column 18, "" = no entry with a position
-  };
-  const std::vector<Case> cases = {
-      {"GGA in a packet", {"NOCALL>GPSLJ:$GPGGA,123456,3859.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,*hh"},
-       "@151234z3859.12N/07629.56W/GGA/NUL/raw*/good GGA FIX/A=000082"},
-      {"GGA body without address", {"NOCALL>ZOVA:123456,3859.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,"},
-       "@151234z3859.12N/07629.56W/GGA/NUL/raw*/good GGA FIX/A=000082"},
-      {"VTG on a line of its own",
-       {"NOCALL>GPSLJ:$GPGGA,123456,3859.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,", "$GPVTG,270,T,,M,030,N,056,K"},
-       "@151234z3859.12N/07629.56W/270/030/raw*/good GGA FIX/A=000082"},
-      {"RMC in a packet", {"NOCALL>GPSLJ:$GPRMC,123456,A,3859.1234,N,07629.5678,W,030,270,150624,,"},
-       "@151234z3859.12N/07629.56W/270/030/raw*/good RMC Fix"},
-      {"VTG for nobody held", {"NOCALL>GPSLJ:$GPVTG,270,T,,M,030,N,056,K"}, ""},
-  };
-  for (const auto& c : cases) {
-    GpsStation g;
-    auto& st = g.st();
-    auto* tnc = g.ts.AttachTnc();
-    for (const auto& l : c.lines) {
-      tnc->Feed(l + "\r");
-      RxLoop(st);
-      g.ts.clock().Advance(0.3);
-    }
-    g.Settle();
-    int i = FindP(st, "NOCALL    ");
-    if (c.want.empty()) {
-      EXPECT_TRUE(i < 0 || st.tbl.PList[i].cols(26, 33) == "0000.00N") << c.what;
-      continue;
-    }
-    ASSERT_GT(i, 0) << c.what;
-    EXPECT_EQ(std::string(st.tbl.PList[i].trimmed()), "NOCALL    151200 " + c.want) << c.what;
-    EXPECT_EQ(st.tbl.PList[0].cols(26, 33), "0000.00N") << c.what << ": the own record is not touched";
-  }
-}
-
-TEST(Nmea, GpsOnTheTncPort) {
-  // Through the HSP switch the completed fix hands the line back to the TNC (DTR and RTS)
-  // and what the GPS still sends is dropped; with SPM the GPS simply shares the line.
-  struct Case {
-    bool hsp;
-    int wantMcr;
-    bool restKept;
-  };
-  for (const auto& c : {Case{true, 3, false}, Case{false, 2, true}}) {
-    GpsStation g;
-    auto& st = g.st();
-    auto* tnc = g.ts.AttachTnc();
-    st.cfg.gpsOnTnc = true;
-    st.cfg.hsp = c.hsp;
-    tnc->SetModemControl(2);  // DTR off: the GPS talks
-    tnc->Feed(std::string(kGga) + "\r" + kVtg + "\r$GPGSV,3,1,11,03,03,111,00\rN0CALL>ZOVA:!3903.00N/09540.80W-\r");
-    RxLoop(st);
-    EXPECT_EQ(st.tbl.PList[0].cols(26, 51), "3859.12N/07629.56W/054/012") << c.hsp;
-    EXPECT_EQ(tnc->ModemControl(), c.wantMcr) << c.hsp;
-    EXPECT_EQ(FindP(st, "N0CALL    ") > 0, c.restKept) << c.hsp;
-  }
 }
 
 TEST(Nmea, GgaBodyIsRebuiltOnlyWhenItsCommasStandRight) {
@@ -395,32 +329,6 @@ TEST(Nmea, PeriodsDialogKeepsItsLimits) {
     EXPECT_EQ(st.tx.MovePer, c.wantMove) << c.replies[0];
     EXPECT_EQ(st.tx.PosPer, c.wantPosPer) << c.replies[0];
   }
-}
-
-TEST(Nmea, F6ParksAndF8TakesAFixNow) {
-  GpsStation g;
-  auto& st = g.st();
-  auto f = [](int scan) { return std::string(1, '\0') + static_cast<char>(scan); };
-  st.plat.TypeAhead(f(keys::kF6));
-  KeyDispatch(st);
-  EXPECT_TRUE(st.core.qrt);
-  EXPECT_NE(st.scr().TextDump().find("QRT"), std::string::npos);
-  st.plat.TypeAhead(f(keys::kF6));
-  KeyDispatch(st);
-  EXPECT_FALSE(st.core.qrt);
-
-  // A fix was just taken, so the main loop would wait; F8 reads the receiver at once.
-  auto port = std::make_unique<platform::MemoryPort>();
-  auto* gps = port.get();
-  st.plat.SetPort(2, std::move(port));
-  gps->Open("mem", 4800, 1024);
-  st.core.port2Com = 2;
-  st.cfg.gpsPort2 = true;
-  st.core.lastFix = st.Timer();
-  gps->Feed(std::string(kGga) + "\r\n" + kVtg + "\r\n$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1\r\n");
-  st.plat.TypeAhead(f(keys::kF8));
-  KeyDispatch(st);
-  EXPECT_EQ(st.tbl.PList[0].cols(26, 51), "3859.12N/07629.56W/054/012");
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
-#include "files/config.h"
 #include "gps/nmeaout.h"
 #include "gps/streetlog.h"
 #include "platform/serial.h"

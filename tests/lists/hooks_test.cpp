@@ -1,6 +1,5 @@
 // Hooking on the map (radius, the higher index wins, unhooking), stepping round the P-List,
-// the off-screen note, the P-List hooked commands (kill, uplink, track, mark), moving a
-// hooked entry with INS, finding by callsign or grid square, and the autotrack re-centring.
+// the off-screen note, finding by callsign or grid square, and the autotrack re-centring.
 #include "lists/hooks.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/listcmds.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "geo/geometry.h"
@@ -117,73 +115,6 @@ TEST_F(HooksTest, StepsWrapRoundTheListAndNoteStationsOffTheMap) {
   }
 }
 
-TEST_F(HooksTest, PListHookedCommandsKillUplinkTrackAndMark) {
-  auto& s = st();
-  int obj = Add("OBJECT1", 38.4f, 97.4f, '*');
-  int own = Add("MYOBJ", 38.3f, 97.3f, '+');
-  ts_.clock().Advance(100);
-  const double now = s.Timer();
-  // U makes an ordinary object an uplink sent from the next tick; U again turns it back.
-  Keys({"u"});
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "+");
-  EXPECT_EQ(s.tbl.PTxPer[obj], 8);
-  EXPECT_EQ(s.tbl.PNextTx[obj], now);
-  Keys({"U"});
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "*");
-  // K kills an own uplink; on anything else it does nothing.
-  Keys({"K"});
-  PCmds(s, own);
-  EXPECT_EQ(s.tbl.PList[own].cols(18, 18), "_");
-  EXPECT_EQ(s.tbl.PNextTx[own], now);
-  Keys({"K"});
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "*");
-  // T and # toggle; Escape changes nothing.
-  Keys({"T", "#", std::string(1, keys::kEsc)});
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.TrackIdx, obj);
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.PMark[obj], 1);
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.TrackIdx, obj);
-  EXPECT_EQ(s.tbl.PMark[obj], 1);
-  Keys({"T"});
-  PCmds(s, obj);
-  EXPECT_EQ(s.tbl.TrackIdx, -1);
-  // D refuses an own uplink beyond entry 1 (killed ones are not uplinks any more).
-  int up = Add("UPLINK2", 38.2f, 97.2f, '+');
-  Keys({"D"});
-  PCmds(s, up);
-  EXPECT_EQ(s.tbl.PList[up].cols(1, 7), "UPLINK2");
-}
-
-TEST_F(HooksTest, InsMovesTheHookedStationToTheCursorAsAnUplink) {
-  auto& s = st();
-  int i = Add("K1MOVE", 38.4f, 97.4f);
-  s.tbl.HookIdx = i;
-  s.view.CurLat = 38.25f;
-  s.view.CurLon = 97.75f;
-  ts_.clock().Advance(50);
-  // Editor: symbol (Enter keeps it), course, speed, comment, time, then N: nothing happens.
-  for (int k = 0; k < 5; ++k) Type("");
-  Keys({"N"});
-  HookMove(s);
-  EXPECT_EQ(s.tbl.PList[i].cols(26, 43), Pos(38.4f, 97.4f));
-  EXPECT_EQ(s.tbl.HookIdx, i);
-  s.view.CurLat = 38.25f;
-  s.view.CurLon = 97.75f;
-  for (int k = 0; k < 5; ++k) Type("");
-  Keys({"Y"});
-  HookMove(s);
-  EXPECT_EQ(s.tbl.PList[i].cols(26, 43), Pos(38.25f, 97.75f));
-  EXPECT_EQ(s.tbl.PList[i].cols(18, 18), "+");
-  EXPECT_EQ(s.tbl.PTxPer[i], 5);
-  EXPECT_EQ(s.tbl.PNextTx[i], s.Timer());
-  EXPECT_EQ(s.tbl.HookIdx, -1);
-}
-
 TEST_F(HooksTest, FindTakesTheLastMatchAndGridSquaresSetTheRange) {
   auto& s = st();
   Add("K1ABC", 38.4f, 97.4f);
@@ -221,39 +152,6 @@ TEST_F(HooksTest, FindOnAListPageOpensThePageHoldingTheEntry) {
   EXPECT_EQ(FindStation(s), kFindPosits);
   EXPECT_EQ(s.pages.positsFirst, 16);
   EXPECT_EQ(s.pages.listRow, 19 - 16 + 5);
-}
-
-TEST_F(HooksTest, ListRowsSelectTheEntryAndLListCommandsCreateAndDelete) {
-  auto& s = st();
-  for (const char* call : {"K1ONE", "K2TWO", "K3THREE"}) {
-    AddL(s, Call10(call));
-    s.tbl.LList[s.tbl.LIdx].put(18, std::string(">beacon of ") + call);
-  }
-  s.tbl.Page = "LSL";
-  s.pages.firstShown = 0;
-  s.pages.lastShown = 3;
-  // Down twice from no selection: the first line (entry 0), then entries 1 and 2.
-  ListRowStep(s, 1);
-  ListRowStep(s, 1);
-  ListRowStep(s, 1);
-  // C on an L-List station without a position: a P-List entry is made for it and hooked.
-  Keys({"C"});
-  ASSERT_TRUE(ListEnter(s));
-  const int p = FindP(s, Call10("K2TWO"));
-  ASSERT_GT(p, 0);
-  EXPECT_EQ(s.tbl.HookIdx, p);
-  // D deletes the selected L-List entry.
-  s.tbl.Page = "LSL";
-  s.pages.firstShown = 0;
-  s.pages.lastShown = 3;
-  s.pages.listRowOf = "LSL0";
-  Keys({"D"});
-  ListEnter(s);
-  EXPECT_EQ(FindL(s, Call10("K2TWO")), -1);
-  EXPECT_EQ(s.tbl.LCnt, 2);
-  // Below the last line the selection stays on it.
-  for (int k = 0; k < 6; ++k) ListRowStep(s, 1);
-  EXPECT_EQ(s.pages.listRow, 5 + s.pages.lastShown - s.pages.firstShown);
 }
 
 TEST_F(HooksTest, AutoTrackPutsTheTrackedStationBackAtEightyPercentOfTheThreshold) {

@@ -1,5 +1,5 @@
 // List maintenance: the position update (movement filter, corruption guard, track memory and
-// its roll-over, NETCON, the POSITS reprint), OrderLsts across a month boundary, the hourly
+// NETCON, the POSITS reprint), OrderLsts across a month boundary, the hourly
 // roll (hour slots, beam heading, MAIL time marks) and ZeroMem.
 #include "lists/maintenance.h"
 
@@ -12,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/tick.h"
 #include "core/station.h"
-#include "files/history.h"
 #include "lists/pages.h"
 #include "test_station.h"
 
@@ -31,11 +28,6 @@ std::string CallOf(int n) { return "K" + std::to_string(n) + "MT"; }
 std::string PosRec(const std::string& call, const std::string& lat, const std::string& lon, char sym = '>',
                    const std::string& rest = "090/025/comment", char kind = '@') {
   return Call10(call) + "151200 " + kind + "151200z" + lat + "N/" + lon + "W" + sym + rest;
-}
-
-std::string FileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class MaintenanceTest : public ::testing::Test {
@@ -256,20 +248,6 @@ TEST_F(MaintenanceTest, TwentyFourHourlyRollsKeep23Hours) {
     EXPECT_EQ(t().Heard[s][0], s) << s;  // hour 0 is gone
     EXPECT_EQ(t().Heard[s][1], 1) << s;
   }
-}
-
-TEST_F(MaintenanceTest, TickRollsTheHourWhenTheStampHourChanges) {
-  Tick(st());
-  ASSERT_EQ(t().HrSlots, 1);
-  EXPECT_EQ(t().Heard[1][0], 12);
-  EXPECT_EQ(st().msg.Mail[1].trimmed(), "TIME * TICK:06-15-2024 12:00:00");
-  ts_.clock().Advance(1800);
-  Tick(st());
-  EXPECT_EQ(t().HrSlots, 1);
-  ts_.clock().Advance(1800);
-  Tick(st());
-  EXPECT_EQ(t().HrSlots, 2);
-  EXPECT_EQ(t().Heard[2][0], 13);
 }
 
 TEST_F(MaintenanceTest, OwnBeamHeadingIsCancelledAfterThreeHours) {

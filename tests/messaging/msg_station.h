@@ -7,14 +7,11 @@
 
 #include "messaging/outgoing.h"
 #include "platform/keys.h"
-#include "receive/receive.h"
 #include "transmit/tx_station.h"
 
 namespace zova::test {
 
 struct MsgStation : TxStation {
-  // The TNC prints a monitored line; the receive path takes it.
-  void Hear(const std::string& line) { DoRcvPkt(st(), line); }
   // Keys typed ahead: each character of text, then Enter.
   void Type(const std::string& text) {
     for (char c : text) ts.plat().TypeAhead(std::string(1, c));

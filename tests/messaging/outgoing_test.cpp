@@ -1,12 +1,11 @@
 // Outgoing lines: numbering, the line format, one unacknowledged line per addressee, the
 // retry intervals on the fake clock, the XMT filters, the composition dialog with its
-// proposals, path prefix, LOG note and SLAVE rule, the full queue, and erasing.
+// proposals, path prefix, LOG note and SLAVE rule, and the full queue.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/keydispatch.h"
 #include "core/station.h"
 #include "messaging/msg_station.h"
 #include "messaging/outgoing.h"
@@ -120,27 +119,6 @@ TEST(Outgoing, XmtFiltersAndNoGrowthUnderXmt) {
     EXPECT_EQ(st.msg.MsgNextTx[2], due) << c.filter;
     // The own bulletin is in the table whether it went out or not.
     EXPECT_EQ(st.msg.BltnCnt, 1) << c.filter;
-  }
-}
-
-TEST(Outgoing, XmtMenuEntries) {
-  struct Case {
-    const char* key;
-    std::vector<std::string> want;
-  } cases[] = {
-      {"M", {"N0DEMO   :a message{1"}},
-      {"u", {"BLN1     :a bulletin{2"}},
-  };
-  for (const auto& c : cases) {
-    MsgStation s;
-    auto& st = s.st();
-    st.tx.XmitOn = false;
-    ASSERT_TRUE(s.Queue("N0DEMO", "a message"));
-    ASSERT_TRUE(s.Queue("BLN1", "a bulletin"));
-    s.ts.plat().TypeAhead(std::string("X"));
-    s.ts.plat().TypeAhead(std::string(c.key));
-    ASSERT_TRUE(KeyDispatch(st));
-    EXPECT_EQ(s.Packets(), c.want) << c.key;
   }
 }
 
@@ -336,31 +314,6 @@ TEST(Erase, AcknowledgedFirstThenOldestMessageThenFirstLine) {
   s.ts.clock().Advance(1);
   MsgPass(s.st(), "");
   EXPECT_EQ(s.Packets(), std::vector<std::string>{"BLN2     :next  {2"});
-}
-
-TEST(MessageKeys, EraseAndKillActOnTheMessagePageOnly) {
-  struct Case {
-    const char* page;
-    const char* key;
-    int out, in;  // lines left
-  } cases[] = {
-      {"MAP", "e", 1, 1}, {"MAP", "K", 1, 1}, {"MSGS", "e", 0, 1}, {"MSGS", "k", 1, 0}, {"BLTNS", "E", 1, 1},
-  };
-  for (const auto& c : cases) {
-    MsgStation s;
-    auto& st = s.st();
-    auto& m = st.msg;
-    m.OutMsg[1] = "To K1ABC    :wait  {1";
-    m.OutCnt = 1;
-    m.InMsg[1] = "W1AW     :hello{2";
-    m.InCnt = 1;
-    st.tbl.Page = c.page;
-    st.tx.XmitOn = false;
-    st.plat.TypeAhead(c.key);
-    ASSERT_TRUE(KeyDispatch(st));
-    EXPECT_EQ(m.OutCnt, c.out) << c.page << " " << c.key;
-    EXPECT_EQ(m.InCnt, c.in) << c.page << " " << c.key;
-  }
 }
 
 }  // namespace

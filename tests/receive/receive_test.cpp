@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "core/screen.h"
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "files/config.h"

@@ -1,7 +1,7 @@
 // Symbol drawing probed pixel by pixel: numbered and lettered symbols, the vehicles, the
 // aircraft's turn with the course, area objects and their corridors, the range-sized and
 // text-aligned pictures, the bounds of every picture on both screen heights; the symbol
-// menus and their chains; the symbol chart against its expected image; the help page.
+// menus and their chains; the symbol chart against its expected image.
 #include "symbols/symbols.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/help.h"
 #include "core/station.h"
 #include "platform/keys.h"
 #include "symbols/menus.h"
@@ -481,41 +480,6 @@ TEST_F(SymbolsTest, TheSymbolChartDrawsEveryCodeAtItsPlace) {
       }
     }
   EXPECT_EQ(differ, 0);
-}
-
-TEST_F(SymbolsTest, TheHelpPageListsTheKeysAndShowsTheChartOnS) {
-  ShowHelpPage(st());
-  const std::string dump = cv().TextDump();
-  for (const char* text :
-       {"DISPLAY SCREENS:", "OTHER COMMANDS:", "SPECIAL FUNCTIONS:", "MAJOR MENUS:",
-        "MSG TRAFFIC CMDS:", "ALTERNATE KEYS:", "A - ALL BCNS", "D - Digi's used",
-        "J - Just one symbol", "Q - Quit", "X - XMT packets", "R - READ Messages",
-        "alt-S SETUP and CONFIG save", "F1  - HELP menu (or ?)", "F9  - Center map on all stations",
-        "TAB - Shows CONTROLS and SETUP", "Home            - Home screen to cursor.",
-        "ENTER or (+/-)  - Hook/Unhook (select) station. (+/- cycle through all objects)",
-        "SpaceBar # or * - Display MAP (#/* will display only OBJ's marked on P-List)",
-        "S - SYMBOL chart"}) {
-    EXPECT_NE(dump.find(text), std::string::npos) << text;
-  }
-  st().mode.DxMode = true;
-  ShowHelpPage(st());
-  EXPECT_NE(cv().TextDump().find("A - ALL DX spots"), std::string::npos);
-
-  struct Case {
-    std::string key;
-    bool chart;
-  };
-  for (const Case& c : {Case{"s", true}, Case{"S", true}, Case{"Q", false}}) {
-    SCOPED_TRACE(c.key);
-    st().tbl.Page = "MAP";
-    ts_.plat().TypeAhead(c.key);
-    if (c.chart) ts_.plat().TypeAhead(" ");
-    HelpPage(st());
-    EXPECT_EQ(st().tbl.Page, "MAP");
-    EXPECT_EQ(cv().TextRow(1).substr(0, 15) == "ASCII ORDER OF ", c.chart);
-    EXPECT_EQ(cv().TextDump().find("MAJOR MENUS:") != std::string::npos, !c.chart);
-    EXPECT_EQ(ts_.plat().InKey(), "");
-  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and its label, the restricted displays, dead reckoning, the age of a report with the zone
 // rules, the course line, area objects, DF bearing lines and their dash patterns, the label
 // range rules, the PHG and DF-strength circles, the tilted view's altitude lift, the
-// highlighted redraw, the full redraw loop and the blue trace a position update leaves.
+// highlighted redraw and the full redraw loop.
 #include "symbols/units.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,7 @@
 #include "core/tables.h"
 #include "decode/position.h"
 #include "geo/projection.h"
-#include "lists/maintenance.h"
 #include "geo/geometry.h"
-#include "maps/maps.h"
-#include "maps/view.h"
 #include "test_station.h"
 
 namespace zova {
@@ -626,39 +623,6 @@ TEST_F(UnitsTest, HighlightedRedrawErasesTheLastCourseLine) {
   EXPECT_EQ(st().unit.UnitX, LonToX(st(), RecLatLon(t.PList[1]).lon));
   EXPECT_EQ(st().unit.VecX, st().unit.UnitX);
   EXPECT_EQ(At(two, -5, 1), 15);  // the other units stay
-}
-
-TEST_F(UnitsTest, PositionUpdateLeavesABlueTraceAtTheOldPlace) {
-  struct Case {
-    const char* page;
-    bool drawn;
-  };
-  const Case cases[] = {{"MAP", true}, {"POSITS", false}};
-  for (const auto& c : cases) {
-    test::TestStation ts;
-    Station& s = ts.st();
-    SetView(s, 64);
-    s.tbl.Stamp = "151200";
-    s.tbl.RecStamp = "151200 ";
-    s.tbl.Page = c.page;
-    AddP(s, Call10("W1AW"));
-    const Rec80 before = RecAt(s, 200, 150, '/', "old place");
-    const Rec80 after = RecAt(s, 300, 220, '/', "new place");
-    s.tbl.PList[1] = before;
-    DrawAllUnits(s);
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = after;
-    PositUpdate(s);
-    const Pt a = PointOf(s, before), b = PointOf(s, after);
-    auto& scr = s.scr();
-    EXPECT_EQ(scr.Point(a.x, a.y), c.drawn ? 1 : 15) << c.page;
-    EXPECT_EQ(scr.Point(a.x - 1, a.y), c.drawn ? 1 : 15) << c.page;
-    EXPECT_EQ(scr.Point(b.x, b.y), c.drawn ? 15 : 0) << c.page;
-    EXPECT_EQ(scr.Point(b.x - 1, b.y), c.drawn ? 15 : 0) << c.page;
-    if (c.drawn) {
-      EXPECT_EQ(scr.TextRow((b.y + 1) / 14).substr(size_t(b.x / 8 + 2), 4), "W1AW");
-    }
-  }
 }
 
 }  // namespace

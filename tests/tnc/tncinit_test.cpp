@@ -1,17 +1,14 @@
 // TNC initialisation: what the TNC receives in each mode, the command file rules, the HF
-// alias rule; the clean-up after a session; the HSP switch.
+// alias rule; the terminal session and the clean-up after it.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "core/station.h"
 #include "core/tables.h"
-#include "files/config.h"
-#include "gps/nmea.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 #include "tnc/terminals.h"
 #include "tnc/tncinit.h"
 
@@ -118,46 +115,6 @@ TEST(TncSession, PreparationAndCleanUp) {
   EXPECT_EQ(s.tnc->TakeWritten(), "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
 }
 
-TEST(HspStep, SwitchesToTheGpsAndBackAfterTheTimeOut) {
-  TncStation s;
-  auto& st = s.st();
-  st.cfg.devPeriod = 30;
-  s.tnc->SetModemControl(3);
-  st.core.lastFix = st.Timer() - 31;
-  HspStep(st);
-  EXPECT_EQ(s.tnc->ModemControl(), 2) << "DTR off: the GPS has the line";
-  s.ts.clock().Advance(2.0);
-  HspStep(st);
-  EXPECT_EQ(s.tnc->ModemControl(), 2) << "still waiting for a fix";
-  s.ts.clock().Advance(0.3);
-  HspStep(st);
-  EXPECT_EQ(s.tnc->ModemControl(), 3) << "no fix in 2.2 s: back to the TNC";
-  s.ts.clock().Advance(29);
-  HspStep(st);
-  EXPECT_EQ(s.tnc->ModemControl(), 3) << "the next switch waits a full period";
-  s.ts.clock().Advance(1.5);
-  HspStep(st);
-  EXPECT_EQ(s.tnc->ModemControl(), 2);
-}
-
-
-// A connection reported by the TNC opens the terminal: the operator's keys go to the TNC,
-// what the TNC says is shown, and Escape gives the TNC back to monitoring.
-TEST(TermTnc, ConnectionSessionFromTheReceivePath) {
-  TncStation s;
-  auto& st = s.st();
-  for (const char* k : {"h", "i", "\r", "\x1b"}) s.ts.plat().TypeAhead(k);
-  s.tnc->Feed("*** CONNECTED to W1AW\r");
-  RxLoop(st);
-  std::string sent = s.tnc->TakeWritten();
-  EXPECT_EQ(sent, "\x03" "FLOW on\rBK off\rEcho ON\rK\r" "hi\r" "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
-  // The receive routine then shows its tag at the front of the same row.
-  EXPECT_NE(st.scr().TextRow(st.core.ScrRows).find("next ZOVA command..."), std::string::npos);
-  auto& tones = s.ts.plat().speaker().Played();
-  ASSERT_GE(tones.size(), 9u);
-  EXPECT_EQ(tones[0].frequency, 200);
-  EXPECT_EQ(tones[2].frequency, 1500);
-}
 
 TEST(TermTnc, AltXLeavesWithoutTheCleanUpAndTheIdleLimitEndsASession) {
   TncStation s;

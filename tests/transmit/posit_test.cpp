@@ -8,7 +8,6 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
-#include "files/config.h"
 #include "geo/locator.h"
 #include "platform/serial.h"
 #include "test_station.h"

@@ -8,7 +8,6 @@
 
 #include "core/station.h"
 #include "core/tables.h"
-#include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "transmit/send.h"

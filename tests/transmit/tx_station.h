@@ -8,11 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/tick.h"
 #include "core/station.h"
 #include "core/tables.h"
-#include "files/config.h"
 #include "platform/serial.h"
 #include "test_station.h"
 
@@ -78,21 +75,6 @@ struct TxStation {
     s.tx.TncPath = s.tx.UnPath;
   }
   Station& st() { return ts.st(); }
-  // The main loop's tick test for the given seconds of clock time (across midnight too).
-  void Run(double seconds, const std::function<void()>& afterTick = {}) {
-    double elapsed = 0, prev = st().Timer();
-    while (elapsed < seconds) {
-      if (std::fabs(st().Timer() - st().core.tickAt) > 4.5) {
-        Tick(st());
-        if (afterTick) afterTick();
-      } else {
-        ts.clock().Advance(0.25);
-      }
-      double now = st().Timer();
-      elapsed += now >= prev ? now - prev : now + 86400 - prev;
-      prev = now;
-    }
-  }
   // Send times of the packets that contain the text.
   std::vector<double> TimesOf(const std::string& text) const {
     std::vector<double> t;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/station.h"
+#include "app/tick_station.h"
 #include "messaging/msg_station.h"
 #include "messaging/pages.h"
 #include "messaging/receive.h"
@@ -14,7 +15,7 @@
 namespace zova {
 namespace {
 
-using test::MsgStation;
+using test::HeardStation;
 
 const std::string kFrom = "KB2XYZ>ZOVA,RELAY:";
 
@@ -49,7 +50,7 @@ TEST(RxMessage, StoredOnceAndEveryCopyAcknowledged) {
       {"N0DEMO   :not for us{1", "", ""},
   };
   for (const auto& c : cases) {
-    MsgStation s;
+    HeardStation s;
     auto& m = s.st().msg;
     s.Hear(kFrom + c.info);
     s.Hear(kFrom + c.info);
@@ -71,7 +72,7 @@ TEST(RxMessage, StoredOnceAndEveryCopyAcknowledged) {
 }
 
 TEST(RxMessage, FourthCopyWarnsThatAcksAreLost) {
-  MsgStation s;
+  HeardStation s;
   const std::string line = kFrom + "KB1ABC-9 :again{2";
   for (int i = 0; i < 4; ++i) s.Hear(line);
   EXPECT_EQ(s.Screen().find("Your ACKS to"), std::string::npos) << "three copies are no sign yet";
@@ -95,7 +96,7 @@ TEST(RxMessage, FullStoreRejectsAndSlaveStaysSilent) {
       {"slave stores, sends nothing", 0, 0, -1, 1, {}},
   };
   for (const auto& c : cases) {
-    MsgStation s;
+    HeardStation s;
     auto& m = s.st().msg;
     s.st().mode.NetRole = c.role;
     for (int i = 1; i <= c.inCnt; ++i) m.InMsg[i] = "N0OLD    :old " + std::to_string(i);
@@ -109,7 +110,7 @@ TEST(RxMessage, FullStoreRejectsAndSlaveStaysSilent) {
 }
 
 TEST(RxMessage, AckMarksTheLineAndReleasesTheNextToThatStation) {
-  MsgStation s;
+  HeardStation s;
   auto& m = s.st().msg;
   m.MsgNum = 2;
   ASSERT_TRUE(s.Queue("KB2XYZ", "first line"));   // number 3, sent at once
@@ -138,7 +139,7 @@ TEST(RxMessage, AckMarksTheLineAndReleasesTheNextToThatStation) {
 }
 
 TEST(RxMessage, RejectSoundsAndQueryIsAnsweredWithoutSpread) {
-  MsgStation s;
+  HeardStation s;
   auto& sp = s.ts.plat().speaker();
   sp.ClearPlayed();
   s.Hear(kFrom + "KB1ABC-9 :rej3");
@@ -166,7 +167,7 @@ TEST(RxMessage, RejectSoundsAndQueryIsAnsweredWithoutSpread) {
 }
 
 TEST(MailLog, RingOfTheLastDistinctMessagesBetweenOthers) {
-  MsgStation s;
+  HeardStation s;
   auto& m = s.st().msg;
   s.Hear("N0DEMO>ZOVA:W1AW     :see you{1");
   EXPECT_EQ(std::string(m.Mail[1].trimmed()), "N0DEMO>W1AW:see you{1");
@@ -196,7 +197,7 @@ TEST(MailLog, RingOfTheLastDistinctMessagesBetweenOthers) {
 }
 
 TEST(MsgsPage, LinesFillUpwardFromTheBottomAndKillRemovesTheOldest) {
-  MsgStation s;
+  HeardStation s;
   auto& st = s.st();
   st.tx.XmitOn = false;  // queued lines stay unsent here
   ASSERT_TRUE(s.Queue("N0DEMO", "out going"));

@@ -10,12 +10,14 @@
 
 #include "transmit/objects.h"
 #include "app/tick.h"
+#include "app/tick_station.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
 
 namespace zova {
 namespace {
 
+using test::RunTicks;
 using test::kOwnPos;
 using test::TxStation;
 
@@ -23,7 +25,7 @@ TEST(Scheduler, FixedStationIntervalsGrowToTheMaximum) {
   TxStation s;
   std::vector<double> posPer, bcnPer;
   size_t seenPos = 0, seenBcn = 0;
-  s.Run(8600, [&] {
+  RunTicks(s, 8600, [&] {
     // The interval in force after each report that went out.
     if (s.TimesOf(kOwnPos).size() > seenPos) {
       seenPos = s.TimesOf(kOwnPos).size();
@@ -106,7 +108,7 @@ TEST(Scheduler, SlaveSendsNoBeaconOrPositionButObjects) {
   auto& st = s.st();
   st.mode.NetRole = -1;
   s.AddOwnObject("OBJ1");
-  s.Run(60);
+  RunTicks(s, 60);
   EXPECT_EQ(s.Count("on line."), 0);
   EXPECT_EQ(s.Count(kOwnPos), 0);
   EXPECT_GE(s.Count("OBJ1     *"), 2);
@@ -138,7 +140,7 @@ TEST(Scheduler, MidnightRebasesEveryDueTime) {
 
   // Transmitting: the object goes out at its interval counted from midnight, nothing sooner.
   tx.XmitOn = true;
-  s.Run(45);
+  RunTicks(s, 45);
   auto sent = s.TimesOf("OBJ1     *");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GT(sent[0], 36.5);
@@ -225,7 +227,7 @@ TEST(Scheduler, BeaconCommandSequence) {
 TEST(Scheduler, SilentTncDoesNotStopTheStation) {
   TxStation s;
   s.tnc->answers = false;
-  s.Run(120);
+  RunTicks(s, 120);
   EXPECT_GE(s.Count(kOwnPos), 4);
   EXPECT_EQ(s.Count("on line."), 1);
 }
@@ -285,7 +287,7 @@ TEST(Scheduler, QueryGoesOutOnTwoTicks) {
   st.tx.XmitOn = false;  // only the query
   st.cfg.QueryText = "?ZOVA? 40.2,-74.02, 64";
   st.tx.QueryCount = 2;
-  s.Run(16);
+  RunTicks(s, 16);
   EXPECT_EQ(s.Count("?ZOVA? 40.2,-74.02, 64"), 2);
   EXPECT_EQ(st.tx.QueryCount, 0);
   EXPECT_EQ(s.tnc->packets.size(), 2u);
@@ -362,7 +364,7 @@ TEST(Scheduler, ObjectCycleSendsOneStoredObjectPerStep) {
   st.mode.CycleOn = true;
   st.tx.CyclePer = 30;
   st.tx.XmitOn = false;
-  s.Run(115);
+  RunTicks(s, 115);
   // Steps at about 0, 30, 60 and 90 s: entry 1, then 2 (none from there on but 3), 3, 1.
   ASSERT_EQ(s.tnc->packets.size(), 4u);
   EXPECT_EQ(s.tnc->packets[0].text.substr(0, 10), "STORE1   *");
@@ -417,9 +419,9 @@ TEST(Scheduler, DelayedCommandAndFadeComeBack) {
   st.tx.DelayedCmdAt = st.Timer();
   st.mode.fade = false;
   st.tx.fadeOffAt = st.Timer();
-  s.Run(25);
+  RunTicks(s, 25);
   EXPECT_EQ(s.tnc->Written().find("BEACON EVERY 0\r"), std::string::npos);
-  s.Run(10);
+  RunTicks(s, 10);
   EXPECT_NE(s.tnc->Written().find("BEACON EVERY 0\r"), std::string::npos);
   EXPECT_TRUE(st.tx.DelayedCmd.empty());
   EXPECT_FALSE(st.mode.fade);

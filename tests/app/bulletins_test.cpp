@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/keydispatch.h"
+#include "app/tick_station.h"
 #include "core/station.h"
 #include "messaging/bulletins.h"
 #include "messaging/msg_station.h"
@@ -14,7 +15,7 @@
 namespace zova {
 namespace {
 
-using test::MsgStation;
+using test::HeardStation;
 
 std::vector<std::string> Table(Station& st) {
   std::vector<std::string> out;
@@ -36,7 +37,7 @@ TEST(Bulletins, KeyBySenderLength) {
 }
 
 TEST(Bulletins, SortedStoredOnceAndReplacedInPlace) {
-  MsgStation s;
+  HeardStation s;
   auto& st = s.st();
   s.Hear("W1AW>ZOVA:BLN2     :second from w1aw{4");
   s.Hear("KB2XYZ>ZOVA:BLN1     :net tonight");
@@ -57,7 +58,7 @@ TEST(Bulletins, SortedStoredOnceAndReplacedInPlace) {
 }
 
 TEST(Bulletins, FullTableKeepsTheFirst23InOrder) {
-  MsgStation s;
+  HeardStation s;
   auto& st = s.st();
   for (int i = 1; i <= 23; ++i) {
     std::string call = "K" + std::string(1, static_cast<char>('A' + i)) + "1AA";  // KB1AA .. KX1AA
@@ -83,7 +84,7 @@ TEST(Bulletins, FullTableKeepsTheFirst23InOrder) {
 }
 
 TEST(Bulletins, PageGroupsSendersAndAltEErases) {
-  MsgStation s;
+  HeardStation s;
   auto& st = s.st();
   s.Hear("W1AW>ZOVA:BLN1     :one");
   s.Hear("W1AW>ZOVA:BLN2     :two");
@@ -114,7 +115,7 @@ TEST(Bulletins, PageGroupsSendersAndAltEErases) {
 }
 
 TEST(Bulletins, OwnBulletinEntersTheTableWhenPassed) {
-  MsgStation s;
+  HeardStation s;
   auto& st = s.st();
   ASSERT_TRUE(s.Queue("BLN1", "club meeting friday"));
   EXPECT_EQ(s.Packets(), std::vector<std::string>{"BLN1     :club meeting friday{1"});

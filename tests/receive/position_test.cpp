@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/basic.h"
-#include "app/startup.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"

@@ -1,0 +1,93 @@
+// The help page from the key dispatcher's help: the command keys listed, and S showing the
+// symbol chart.
+#include "symbols/symbols.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/help.h"
+#include "core/station.h"
+#include "platform/keys.h"
+#include "symbols/menus.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+class HelpChartTest : public ::testing::Test {
+ protected:
+  Station& st() { return ts_.st(); }
+  platform::Canvas& cv() { return ts_.st().scr(); }
+  int At(int x, int y) { return cv().Point(x, y); }
+  // The lit pixels, relative to (x, y).
+  Points Lit(int x, int y) {
+    Points p;
+    for (int py = 0; py < cv().Height(); ++py)
+      for (int px = 0; px < platform::Canvas::kWidth; ++px)
+        if (cv().Point(px, py) != 0) p.insert({px - x, py - y});
+    return p;
+  }
+  int CountColour(int colour) {
+    int n = 0;
+    for (int py = 0; py < cv().Height(); ++py)
+      for (int px = 0; px < platform::Canvas::kWidth; ++px) n += cv().Point(px, py) == colour;
+    return n;
+  }
+  Points Drawn(char code, float course, int x = 320, int y = 175, int colour = 14) {
+    cv().Cls();
+    DrawSymbol(st(), code, course, 0, float(x), float(y), colour, 0);
+    return Lit(x, y);
+  }
+
+  test::TestStation ts_;
+};
+
+TEST_F(HelpChartTest, TheHelpPageListsTheKeysAndShowsTheChartOnS) {
+  ShowHelpPage(st());
+  const std::string dump = cv().TextDump();
+  for (const char* text :
+       {"DISPLAY SCREENS:", "OTHER COMMANDS:", "SPECIAL FUNCTIONS:", "MAJOR MENUS:",
+        "MSG TRAFFIC CMDS:", "ALTERNATE KEYS:", "A - ALL BCNS", "D - Digi's used",
+        "J - Just one symbol", "Q - Quit", "X - XMT packets", "R - READ Messages",
+        "alt-S SETUP and CONFIG save", "F1  - HELP menu (or ?)", "F9  - Center map on all stations",
+        "TAB - Shows CONTROLS and SETUP", "Home            - Home screen to cursor.",
+        "ENTER or (+/-)  - Hook/Unhook (select) station. (+/- cycle through all objects)",
+        "SpaceBar # or * - Display MAP (#/* will display only OBJ's marked on P-List)",
+        "S - SYMBOL chart"}) {
+    EXPECT_NE(dump.find(text), std::string::npos) << text;
+  }
+  st().mode.DxMode = true;
+  ShowHelpPage(st());
+  EXPECT_NE(cv().TextDump().find("A - ALL DX spots"), std::string::npos);
+
+  struct Case {
+    std::string key;
+    bool chart;
+  };
+  for (const Case& c : {Case{"s", true}, Case{"S", true}, Case{"Q", false}}) {
+    SCOPED_TRACE(c.key);
+    st().tbl.Page = "MAP";
+    ts_.plat().TypeAhead(c.key);
+    if (c.chart) ts_.plat().TypeAhead(" ");
+    HelpPage(st());
+    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(cv().TextRow(1).substr(0, 15) == "ASCII ORDER OF ", c.chart);
+    EXPECT_EQ(cv().TextDump().find("MAJOR MENUS:") != std::string::npos, !c.chart);
+    EXPECT_EQ(ts_.plat().InKey(), "");
+  }
+}
+
+
+}  // namespace
+}  // namespace zova

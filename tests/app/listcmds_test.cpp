@@ -1,0 +1,158 @@
+// The hooked commands of the list pages: the P-List commands (kill, uplink, track, mark), the
+// selected row and the L-List commands (create, delete), and moving a hooked entry with INS.
+#include "lists/hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/listcmds.h"
+#include "core/station.h"
+#include "core/tables.h"
+#include "geo/geometry.h"
+#include "platform/keys.h"
+#include "test_station.h"
+
+namespace zova {
+namespace {
+
+class ListCmdsTest : public ::testing::Test {
+ protected:
+  ListCmdsTest() {
+    auto& s = st();
+    s.cfg.myCall = "N0DEMO   ";
+    s.tbl.RecStamp = "151200 ";
+    s.tbl.PList[0] = Call10("N0DEMO") + "151200 @151200/" + Pos(38.5f, 97.5f) + "-own";
+    s.view.CenLat = 38.5f;
+    s.view.CenLon = 97.5f;
+    s.view.Range = 32;
+    s.tbl.Page = "MAP";
+  }
+  Station& st() { return ts_.st(); }
+  std::string Row(int r) { return st().scr().TextRow(r); }
+  static std::string Pos(float lat, float lon) {
+    auto t = FmtLatLon(lat, lon);
+    return t.lat + "/" + t.lon;
+  }
+  // A station at (lat, lon west) with kind "@" (or another column 18); returns its index.
+  int Add(const std::string& call, float lat, float lon, char kind = '@') {
+    AddP(st(), Call10(call));
+    int i = st().tbl.PIdx;
+    st().tbl.PList[i].put(18, std::string(1, kind) + "151200/" + Pos(lat, lon) + ">comment");
+    return i;
+  }
+  void Keys(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) ts_.plat().TypeAhead(k);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) ts_.plat().TypeAhead(std::string(1, c));
+    ts_.plat().TypeAhead(std::string(1, keys::kEnter));
+  }
+  test::TestStation ts_;
+};
+
+TEST_F(ListCmdsTest, InsMovesTheHookedStationToTheCursorAsAnUplink) {
+  auto& s = st();
+  int i = Add("K1MOVE", 38.4f, 97.4f);
+  s.tbl.HookIdx = i;
+  s.view.CurLat = 38.25f;
+  s.view.CurLon = 97.75f;
+  ts_.clock().Advance(50);
+  // Editor: symbol (Enter keeps it), course, speed, comment, time, then N: nothing happens.
+  for (int k = 0; k < 5; ++k) Type("");
+  Keys({"N"});
+  HookMove(s);
+  EXPECT_EQ(s.tbl.PList[i].cols(26, 43), Pos(38.4f, 97.4f));
+  EXPECT_EQ(s.tbl.HookIdx, i);
+  s.view.CurLat = 38.25f;
+  s.view.CurLon = 97.75f;
+  for (int k = 0; k < 5; ++k) Type("");
+  Keys({"Y"});
+  HookMove(s);
+  EXPECT_EQ(s.tbl.PList[i].cols(26, 43), Pos(38.25f, 97.75f));
+  EXPECT_EQ(s.tbl.PList[i].cols(18, 18), "+");
+  EXPECT_EQ(s.tbl.PTxPer[i], 5);
+  EXPECT_EQ(s.tbl.PNextTx[i], s.Timer());
+  EXPECT_EQ(s.tbl.HookIdx, -1);
+}
+
+TEST_F(ListCmdsTest, ListRowsSelectTheEntryAndLListCommandsCreateAndDelete) {
+  auto& s = st();
+  for (const char* call : {"K1ONE", "K2TWO", "K3THREE"}) {
+    AddL(s, Call10(call));
+    s.tbl.LList[s.tbl.LIdx].put(18, std::string(">beacon of ") + call);
+  }
+  s.tbl.Page = "LSL";
+  s.pages.firstShown = 0;
+  s.pages.lastShown = 3;
+  // Down twice from no selection: the first line (entry 0), then entries 1 and 2.
+  ListRowStep(s, 1);
+  ListRowStep(s, 1);
+  ListRowStep(s, 1);
+  // C on an L-List station without a position: a P-List entry is made for it and hooked.
+  Keys({"C"});
+  ASSERT_TRUE(ListEnter(s));
+  const int p = FindP(s, Call10("K2TWO"));
+  ASSERT_GT(p, 0);
+  EXPECT_EQ(s.tbl.HookIdx, p);
+  // D deletes the selected L-List entry.
+  s.tbl.Page = "LSL";
+  s.pages.firstShown = 0;
+  s.pages.lastShown = 3;
+  s.pages.listRowOf = "LSL0";
+  Keys({"D"});
+  ListEnter(s);
+  EXPECT_EQ(FindL(s, Call10("K2TWO")), -1);
+  EXPECT_EQ(s.tbl.LCnt, 2);
+  // Below the last line the selection stays on it.
+  for (int k = 0; k < 6; ++k) ListRowStep(s, 1);
+  EXPECT_EQ(s.pages.listRow, 5 + s.pages.lastShown - s.pages.firstShown);
+}
+
+TEST_F(ListCmdsTest, PListHookedCommandsKillUplinkTrackAndMark) {
+  auto& s = st();
+  int obj = Add("OBJECT1", 38.4f, 97.4f, '*');
+  int own = Add("MYOBJ", 38.3f, 97.3f, '+');
+  ts_.clock().Advance(100);
+  const double now = s.Timer();
+  // U makes an ordinary object an uplink sent from the next tick; U again turns it back.
+  Keys({"u"});
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "+");
+  EXPECT_EQ(s.tbl.PTxPer[obj], 8);
+  EXPECT_EQ(s.tbl.PNextTx[obj], now);
+  Keys({"U"});
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "*");
+  // K kills an own uplink; on anything else it does nothing.
+  Keys({"K"});
+  PCmds(s, own);
+  EXPECT_EQ(s.tbl.PList[own].cols(18, 18), "_");
+  EXPECT_EQ(s.tbl.PNextTx[own], now);
+  Keys({"K"});
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.PList[obj].cols(18, 18), "*");
+  // T and # toggle; Escape changes nothing.
+  Keys({"T", "#", std::string(1, keys::kEsc)});
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.TrackIdx, obj);
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.PMark[obj], 1);
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.TrackIdx, obj);
+  EXPECT_EQ(s.tbl.PMark[obj], 1);
+  Keys({"T"});
+  PCmds(s, obj);
+  EXPECT_EQ(s.tbl.TrackIdx, -1);
+  // D refuses an own uplink beyond entry 1 (killed ones are not uplinks any more).
+  int up = Add("UPLINK2", 38.2f, 97.2f, '+');
+  Keys({"D"});
+  PCmds(s, up);
+  EXPECT_EQ(s.tbl.PList[up].cols(1, 7), "UPLINK2");
+}
+
+
+}  // namespace
+}  // namespace zova

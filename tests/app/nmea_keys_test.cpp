@@ -1,0 +1,83 @@
+// The GPS keys: F6 parks the own mobile (its speed reads QRT) and F8 takes a fix now.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/keydispatch.h"
+#include "app/startup.h"
+#include "core/station.h"
+#include "core/tables.h"
+#include "decode/decoders.h"
+#include "files/config.h"
+#include "gps/nmea.h"
+#include "lists/maintenance.h"
+#include "platform/keys.h"
+#include "platform/serial.h"
+#include "test_station.h"
+#include "tnc/ports.h"
+#include "receive/receive.h"
+
+namespace zova {
+namespace {
+
+using test::TestStation;
+
+// A station whose own GPS talks to it; the fake clock stands at 12:00 on day 15.
+struct GpsStation {
+  TestStation ts;
+  GpsStation() {
+    auto& st = ts.st();
+    st.cfg.myCall = "N0GPS    ";
+    UpdateStamps(st);
+    BuildOwnRecords(st);
+    OpenHourSlot(st, 12);
+  }
+  Station& st() { return ts.st(); }
+  std::string Own10() { return std::string(st().tbl.PList[0].cols(1, 10)); }
+  // One line from the own receiver, as the fix reader hands it on.
+  void Own(const std::string& sentence) {
+    st().tbl.PIdx = 0;
+    if (NmeaSentence(st(), sentence, Own10()).accepted) PositUpdate(st());
+  }
+  // Lets the held record's time run out.
+  void Settle() {
+    ts.clock().Advance(3);
+    NmeaHeldStep(st());
+  }
+};
+
+const char* kGga = "$GPGGA,123456,3859.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,*hh";
+const char* kVtg = "$GPVTG,054,T,,M,012,N,022,K";
+
+TEST(Nmea, F6ParksAndF8TakesAFixNow) {
+  GpsStation g;
+  auto& st = g.st();
+  auto f = [](int scan) { return std::string(1, '\0') + static_cast<char>(scan); };
+  st.plat.TypeAhead(f(keys::kF6));
+  KeyDispatch(st);
+  EXPECT_TRUE(st.core.qrt);
+  EXPECT_NE(st.scr().TextDump().find("QRT"), std::string::npos);
+  st.plat.TypeAhead(f(keys::kF6));
+  KeyDispatch(st);
+  EXPECT_FALSE(st.core.qrt);
+
+  // A fix was just taken, so the main loop would wait; F8 reads the receiver at once.
+  auto port = std::make_unique<platform::MemoryPort>();
+  auto* gps = port.get();
+  st.plat.SetPort(2, std::move(port));
+  gps->Open("mem", 4800, 1024);
+  st.core.port2Com = 2;
+  st.cfg.gpsPort2 = true;
+  st.core.lastFix = st.Timer();
+  gps->Feed(std::string(kGga) + "\r\n" + kVtg + "\r\n$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1\r\n");
+  st.plat.TypeAhead(f(keys::kF8));
+  KeyDispatch(st);
+  EXPECT_EQ(st.tbl.PList[0].cols(26, 51), "3859.12N/07629.56W/054/012");
+}
+
+
+}  // namespace
+}  // namespace zova
