@@ -2,6 +2,8 @@
 # make test  - install what is missing, build, and run every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra CMake options, e.g. CMAKE_ARGS=-DZOVA_WERROR=ON (as CI builds).
+CMAKE_ARGS ?=
 
 .PHONY: all deps build run test clean
 
@@ -11,7 +13,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Starts a live demo station: tncsim plays the bundled traffic and zova runs on it (in a

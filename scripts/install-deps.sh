@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev   # fuzz targets (libFuzzer) and sanitizer runtimes
   procps                     # ps/top for the idle-CPU test
   gpsd gpsd-clients          # a GPS through gpsd, and gpsfake for its end-to-end test
+  universal-ctags            # scripts/check-declarations.sh reads declarations and definitions
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -1,6 +1,7 @@
 // Display backends: where the canvas is shown and where keys and the mouse come from.
-// The SDL backend opens a real window (scaled, keeping the 4:3 look of the original
-// monitor, resizable); the headless backend has no window and no input of its own.
+// The SDL backend opens a real window (scaled, keeping the 4:3 look of the PC screen the
+// 640-column modes were made for, resizable); the headless backend has no window and no
+// input of its own.
 #pragma once
 #include <deque>
 #include <memory>

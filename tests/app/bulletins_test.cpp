@@ -98,7 +98,9 @@ TEST(Bulletins, PageGroupsSendersAndAltEErases) {
   for (size_t i = 0; i < want.size(); ++i) {
     std::string row = s.Row(4 + static_cast<int>(i));
     EXPECT_EQ(row.substr(0, want[i].size()), want[i]) << i;
-    if (want[i].empty()) EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << "separator row " << i;
+    if (want[i].empty()) {
+      EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << "separator row " << i;
+    }
   }
   EXPECT_EQ(st.msg.bltnSeps, 2);
   // With more lines than the page holds with separators, they are left out.

@@ -211,7 +211,9 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
     for (int e : c.entries) EXPECT_EQ(Row(row++), PositsRowText(st(), e)) << e;
     const std::string note = " Just the selected station or object types are shown...";
     EXPECT_EQ(Row(row).substr(0, note.size()), note);
-    if (c.key == "M") EXPECT_EQ(Row(7)[9], 'T') << "the tracked station's mark wins over #";
+    if (c.key == "M") {
+      EXPECT_EQ(Row(7)[9], 'T') << "the tracked station's mark wins over #";
+    }
   }
 
   // The help pages cover it; the restricted list comes back after them.
@@ -254,7 +256,9 @@ TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
     EXPECT_EQ(st().unit.filter, c.filter);
     EXPECT_EQ(st().core.LastCmd, c.lastCmd) << "PgUp and PgDn go back to the map";
     EXPECT_EQ(st().tbl.Page, "MAP");
-    if (!c.filter.empty()) EXPECT_EQ(Row(2).substr(26, 27), JustTitle(c.filter));
+    if (!c.filter.empty()) {
+      EXPECT_EQ(Row(2).substr(26, 27), JustTitle(c.filter));
+    }
   }
 }
 

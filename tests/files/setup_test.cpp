@@ -184,7 +184,9 @@ TEST(Setup, WideSetsTheAliasAndInitialisesOnlyOnAChange) {
     SetupMenu(s.st());
     EXPECT_EQ(s.st().cfg.DigiAlias, c.alias) << c.keys;
     EXPECT_EQ(s.Initialised(), c.init) << c.keys;
-    if (std::string(c.alias) == "WIDE") EXPECT_EQ(s.st().tbl.PList[0].cols(45, 57), "WIDE (manual)");
+    if (std::string(c.alias) == "WIDE") {
+      EXPECT_EQ(s.st().tbl.PList[0].cols(45, 57), "WIDE (manual)");
+    }
   }
 }
 

@@ -13,8 +13,8 @@ using namespace mapgen;
 
 namespace {
 
-MapSpec Entry(double lat, double lon, double range, std::string features = "CLBSR1", bool compressed = false) {
-  MapSpec m;
+MapRecipe Entry(double lat, double lon, double range, std::string features = "CLBSR1", bool compressed = false) {
+  MapRecipe m;
   m.name = "T.MAP";
   m.lat = lat;
   m.lon = lon;

@@ -298,7 +298,9 @@ TEST(Erase, AcknowledgedFirstThenOldestMessageThenFirstLine) {
     EXPECT_EQ(erased, c.left.size() < c.lines.size()) << c.name;
     std::vector<std::string> left(m.OutMsg.begin() + 1, m.OutMsg.begin() + 1 + m.OutCnt);
     EXPECT_EQ(left, c.left) << c.name;
-    if (erased) EXPECT_TRUE(m.OutMsg[c.lines.size()].empty()) << c.name;
+    if (erased) {
+      EXPECT_TRUE(m.OutMsg[c.lines.size()].empty()) << c.name;
+    }
   }
   // The timing moves with the lines; after only bulletins the new first line is due now.
   MsgStation s;

@@ -68,7 +68,7 @@ void WriteMapFile(std::ostream& out, const MapData& d) {
     out << Pad(l.name, 12) << ", " << Num(l.lat) << ", " << Num(l.lon) << ", " << Num(l.minRange, 5) << "\n";
 }
 
-MapData MakeMap(const MapSpec& m, const std::vector<Line>& lines, const std::vector<Place>& places) {
+MapData MakeMap(const MapRecipe& m, const std::vector<Line>& lines, const std::vector<Place>& places) {
   MapData d;
   d.recipe = m;
   Coverage c = CoverageOf(m);
@@ -219,7 +219,7 @@ bool ParseRecipe(std::istream& in, Recipe& out, std::string& error) {
       continue;
     }
     if (t.size() < 5 || t.size() > 7) return fail("want NAME LAT LON RANGE DETAIL [FEATURES] [plain|compressed]");
-    MapSpec m;
+    MapRecipe m;
     m.name = t[0];
     if (!ValidName(m.name)) return fail("map name " + m.name + " is not an upper-case 8.3 file name");
     if (!ParseCoord(t[1], true, m.lat) || !ParseCoord(t[2], false, m.lon)) return fail("bad position");
@@ -260,7 +260,7 @@ std::string Locator(double lat, double lon) {
   return s;
 }
 
-std::vector<MapSpec> AroundSet(double lat, double lon) {
+std::vector<MapRecipe> AroundSet(double lat, double lon) {
   struct Level {
     double range;
     char detail;
@@ -271,10 +271,10 @@ std::vector<MapSpec> AroundSet(double lat, double lon) {
   static const Level kLevels[] = {
       {600, 'i', "CLBSR2"}, {200, 'h', "CLBSR3"}, {64, 'h', "CLBSR4"}, {20, 'h', "CLBSR4"}, {6, 'h', "CLBSR4"}};
   std::string loc = Locator(lat, lon);
-  std::vector<MapSpec> out;
+  std::vector<MapRecipe> out;
   int i = 1;
   for (const auto& l : kLevels) {
-    MapSpec m;
+    MapRecipe m;
     m.name = loc + std::to_string(i++) + ".MAP";
     m.lat = std::round(lat * 10000) / 10000;
     m.lon = std::round(WrapLon(lon) * 10000) / 10000;

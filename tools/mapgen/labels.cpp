@@ -168,7 +168,7 @@ bool LabelsOverlap(const Label& p, const Label& q, double r) {
   return !(qLeft >= pRight + gap || pLeft >= qRight + gap);
 }
 
-std::vector<Label> SelectLabels(const std::vector<Place>& places, const MapSpec& m, int max) {
+std::vector<Label> SelectLabels(const std::vector<Place>& places, const MapRecipe& m, int max) {
   Coverage c = CoverageOf(m);
   double top = TopViewRange(m.range);
   double bottom = std::max(top / 32, 0.125);

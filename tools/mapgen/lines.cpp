@@ -16,9 +16,9 @@ constexpr double kPi = 3.14159265358979323846;
 double Cos(double deg) { return std::cos(deg * kPi / 180); }
 }  // namespace
 
-bool HasFeature(const MapSpec& m, char f) { return m.features.find(f) != std::string::npos; }
+bool HasFeature(const MapRecipe& m, char f) { return m.features.find(f) != std::string::npos; }
 
-int RiverLevel(const MapSpec& m) {
+int RiverLevel(const MapRecipe& m) {
   auto p = m.features.find('R');
   if (p == std::string::npos) return 0;
   if (p + 1 < m.features.size() && std::isdigit(static_cast<unsigned char>(m.features[p + 1])))
@@ -26,7 +26,7 @@ int RiverLevel(const MapSpec& m) {
   return 1;
 }
 
-int ColourOf(const MapSpec& m, const std::string& kind, int level) {
+int ColourOf(const MapRecipe& m, const std::string& kind, int level) {
   if (kind == "Shore") {
     if (level == 1) return HasFeature(m, 'C') ? kCoastColour : 0;
     if (level >= 2 && level <= 4) return HasFeature(m, 'L') ? kLakeColour : 0;
@@ -47,7 +47,7 @@ int ColourOf(const MapSpec& m, const std::string& kind, int level) {
   return 0;
 }
 
-std::vector<Line> ParseGmtDump(std::istream& in, const MapSpec& m) {
+std::vector<Line> ParseGmtDump(std::istream& in, const MapRecipe& m) {
   std::vector<Line> out;
   std::string s;
   int colour = 0;
@@ -128,7 +128,7 @@ std::vector<Line> JoinLines(std::vector<Line> lines) {
   return out;
 }
 
-Coverage CoverageOf(const MapSpec& m) {
+Coverage CoverageOf(const MapRecipe& m) {
   Coverage c;
   double halfLat = 1.1 * m.range / 60;
   c.south = std::max(-90.0, m.lat - halfLat);
@@ -147,7 +147,7 @@ double NiceFloor(double v) {
   return r;
 }
 
-Frame FrameOf(const MapSpec& m, const Coverage& c) {
+Frame FrameOf(const MapRecipe& m, const Coverage& c) {
   Frame f;
   auto round4 = [](double v) { return std::round(v * 10000) / 10000; };
   if (!m.compressed) {

@@ -66,7 +66,7 @@ std::string Fmt(double v) {
 }
 
 // Runs one `gmt coast` dump and adds its segments of the map's classes.
-bool Dump(const std::string& gmt, const std::string& args, const MapSpec& m, std::vector<Line>& lines) {
+bool Dump(const std::string& gmt, const std::string& args, const MapRecipe& m, std::vector<Line>& lines) {
   std::string cmd = gmt + " coast " + args + " -M";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) {
@@ -88,7 +88,7 @@ bool Dump(const std::string& gmt, const std::string& args, const MapSpec& m, std
   return true;
 }
 
-bool LinesOf(const std::string& gmt, const MapSpec& m, std::vector<Line>& lines) {
+bool LinesOf(const std::string& gmt, const MapRecipe& m, std::vector<Line>& lines) {
   Coverage c = CoverageOf(m);
   double lonE = -m.lon;
   std::string region = "-R" + Fmt(lonE - c.halfLon) + "/" + Fmt(lonE + c.halfLon) + "/" + Fmt(c.south) + "/" + Fmt(c.north);
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::vector<MapSpec> todo;
+  std::vector<MapRecipe> todo;
   Recipe recipe;
   if (!recipePath.empty()) {
     std::ifstream in(recipePath);

@@ -43,7 +43,7 @@ struct Line {
 };
 
 // One map to make.
-struct MapSpec {
+struct MapRecipe {
   std::string name;      // file name in the maps folder, e.g. "USA.MAP"
   double lat = 0;        // centre
   double lon = 0;        // centre, west positive
@@ -55,17 +55,17 @@ struct MapSpec {
 
 // --- Feature classes -----------------------------------------------------------------
 
-bool HasFeature(const MapSpec& m, char f);
+bool HasFeature(const MapRecipe& m, char f);
 // The highest river level wanted (0 when no rivers).
-int RiverLevel(const MapSpec& m);
+int RiverLevel(const MapRecipe& m);
 // The colour of a GMT segment ("Shore", "Border" or "River" and its level) on this map,
 // or 0 when the map does not carry it.
-int ColourOf(const MapSpec& m, const std::string& kind, int level);
+int ColourOf(const MapRecipe& m, const std::string& kind, int level);
 
 // Segments of a `gmt coast -M` dump: a header line "> Shore Bin # 172, Level 1" starts
 // each segment, the other lines are "lon lat" with longitude EAST positive (as GMT writes
 // it). Returns the segments of the classes the map carries, longitudes made west positive.
-std::vector<Line> ParseGmtDump(std::istream& in, const MapSpec& m);
+std::vector<Line> ParseGmtDump(std::istream& in, const MapRecipe& m);
 
 // Joins line strings of the same colour whose ends meet (GMT cuts every line at its data
 // bins), so a coastline costs one pen-up marker instead of one per bin.
@@ -80,7 +80,7 @@ struct Coverage {
   double halfLon = 0;  // degrees of longitude each side of the centre
   bool wholeWorld() const { return halfLon >= 180; }
 };
-Coverage CoverageOf(const MapSpec& m);
+Coverage CoverageOf(const MapRecipe& m);
 
 // Origin and point scale of a map file.
 struct Frame {
@@ -93,7 +93,7 @@ double NiceFloor(double v);
 // The frame of a map: plain maps have the origin at the centre and the largest S that
 // keeps every word of the covered area within 16 bits; compressed maps put the area
 // inside the word box that printable characters can encode.
-Frame FrameOf(const MapSpec& m, const Coverage& c);
+Frame FrameOf(const MapRecipe& m, const Coverage& c);
 
 struct Word {
   int a = 0;
@@ -177,7 +177,7 @@ double PopulationRange(long population);
 double TopViewRange(double listRange);
 // Labels of a map: places inside the map's area by population, each shown up to the
 // largest range at which its text overlaps no more important label, at most `max`.
-std::vector<Label> SelectLabels(const std::vector<Place>& places, const MapSpec& m, int max = kMaxLabels);
+std::vector<Label> SelectLabels(const std::vector<Place>& places, const MapRecipe& m, int max = kMaxLabels);
 // Whether two labels' texts overlap on the screen at view range r.
 bool LabelsOverlap(const Label& p, const Label& q, double r);
 
@@ -188,7 +188,7 @@ void WritePlaces(std::ostream& out, const std::vector<Place>& places);
 // --- Map files -----------------------------------------------------------------------------
 
 struct MapData {
-  MapSpec recipe;
+  MapRecipe recipe;
   Frame frame;
   double tolPx = 0;  // line tolerance in pixels at the map's top view range
   std::vector<Record> records;
@@ -198,7 +198,7 @@ struct MapData {
 // format line), the records, the end marker and the label section.
 void WriteMapFile(std::ostream& out, const MapData& d);
 // Makes the whole map from its lines and the places.
-MapData MakeMap(const MapSpec& m, const std::vector<Line>& lines, const std::vector<Place>& places);
+MapData MakeMap(const MapRecipe& m, const std::vector<Line>& lines, const std::vector<Place>& places);
 
 // --- Map list ---------------------------------------------------------------------------------
 
@@ -225,7 +225,7 @@ void WriteMapList(std::ostream& out, const MapList& list);
 struct Recipe {
   bool hasDefault = false;
   double lat = 0, lon = 0, range = 0;  // the list's default view
-  std::vector<MapSpec> maps;
+  std::vector<MapRecipe> maps;
 };
 // Recipe text: "#" comments; "default LAT LON RANGE"; one map per line as
 // "NAME LAT LON RANGE DETAIL [FEATURES] [plain|compressed]" (longitudes west positive).
@@ -237,6 +237,6 @@ bool ParseLatLon(const std::string& text, double& lat, double& lon);
 // The six-character Maidenhead locator of a place.
 std::string Locator(double lat, double lon);
 // A nested set of ever more detailed maps around one place, named by its locator.
-std::vector<MapSpec> AroundSet(double lat, double lon);
+std::vector<MapRecipe> AroundSet(double lat, double lon);
 
 }  // namespace mapgen
