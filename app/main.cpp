@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string scriptPath;
   std::array<std::string, 5> com;
-  StartOptions opt;
+  app::StartOptions opt;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   try {
     bool started = false;
     try {
-      started = StartUp(*st, opt);
+      started = app::StartUp(*st, opt);
     } catch (const platform::IoError& e) {
       // A device or file failed during start-up: the trap shows it; unless it is fatal the
       // station goes on with what did start, as it would after the same error later on.
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
       }
       return 1;
     }
-    MainLoop(*st);
+    app::MainLoop(*st);
   } catch (const platform::EndRequested&) {
     // The script ended or the window was closed.
   }

@@ -16,6 +16,10 @@
 #include "receive/receive.h"
 
 using namespace zova;
+using namespace zova::decode;
+using namespace zova::lists;
+using namespace zova::files;
+using namespace zova::receive;
 
 namespace {
 

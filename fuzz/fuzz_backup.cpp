@@ -13,6 +13,7 @@
 #include "test_station.h"
 
 using namespace zova;
+using namespace zova::files;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "test_station.h"
 
 using namespace zova;
+using namespace zova::files;
 
 namespace {
 

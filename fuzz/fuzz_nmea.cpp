@@ -23,6 +23,13 @@
 #include "receive/receive.h"
 
 using namespace zova;
+using namespace zova::tnc;
+using namespace zova::decode;
+using namespace zova::lists;
+using namespace zova::gps;
+using namespace zova::files;
+using namespace zova::receive;
+using namespace zova::app;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "test_station.h"
 
 using namespace zova;
+using namespace zova::geo;
+using namespace zova::maps;
 
 namespace {
 

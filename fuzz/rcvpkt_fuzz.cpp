@@ -16,6 +16,9 @@
 #include "receive/receive.h"
 
 using namespace zova;
+using namespace zova::files;
+using namespace zova::receive;
+using namespace zova::app;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::app {
 
 namespace {
 
@@ -35,7 +35,7 @@ void StatusLines(Station& st) {
 }
 
 void MapAgain(Station& st) {
-  ViewRedraw(st);
+  maps::ViewRedraw(st);
   StatusLines(st);
 }
 
@@ -44,7 +44,7 @@ void MapAgain(Station& st) {
 void ControlsMenu(Station& st) {
   const std::string k = Menu(st, "CONTROLS:  Bands>,  DR,  Filters>,  K/m,  Log,  Xmt,  Uplnks,  cW");
   auto& m = st.mode;
-  if (k == "B") BandMenu(st);
+  if (k == "B") transmit::BandMenu(st);
   else if (k == "D") m.deadReckoning = !m.deadReckoning;
   else if (k == "F") FiltersMenu(st);
   else if (k == "K") st.view.Metric = !st.view.Metric;
@@ -90,7 +90,7 @@ void CwMenu(Station& st) {
     // The frequency announcement belongs to the DX-cluster spots.
     if (st.mode.DxMode) st.cfg.morseFreq = !st.cfg.morseFreq;
   } else if (k == "T") {
-    MorseTest(st);
+    transmit::MorseTest(st);
   } else if (k == "S") {
     const std::string reply = basic::LTrim(Prompt(st, "Speed in WPM ", 3));
     const int wpm = static_cast<int>(basic::Val(reply));
@@ -109,7 +109,7 @@ void ShowJustMenu(Station& st) {
   } else if (k == "W") {
     filter = "DoW";
   } else if (k == "S") {
-    filter = SymbolMenu(st);
+    filter = symbols::SymbolMenu(st);
   }
   if (filter.empty()) return;
   auto& u = st.unit;
@@ -117,10 +117,10 @@ void ShowJustMenu(Station& st) {
   u.filter = filter;
   u.starMap = false;
   if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
-    ShowPositsJust(st);
+    lists::ShowPositsJust(st);
   } else {
     MapAgain(st);
-    PrintAt(st, 2, 27, JustTitle(filter), 14, 0);
+    PrintAt(st, 2, 27, lists::JustTitle(filter), 14, 0);
   }
 }
 
@@ -145,7 +145,7 @@ void WxMenu(Station& st) {
   if (k == "A" || k == "E" || k == "G" || k == "L") {
     NotAvailable(st);
   } else if (k == "Q") {
-    SendPacket(st, "?WX?", st.tx.UnPath);
+    transmit::SendPacket(st, "?WX?", st.tx.UnPath);
   } else if (k == "S") {
     Note(st, "Not yet implemented..");
   }
@@ -164,7 +164,7 @@ void MarkedMap(Station& st, bool star) {
   u.restricted = true;
   u.filter.clear();
   u.starMap = star;
-  BordersOff(st);
+  maps::BordersOff(st);
   MapAgain(st);
 }
 
@@ -190,18 +190,18 @@ bool ShowPathHelp(Station& st) {
 }
 
 void PageAgain(Station& st) {
-  if (st.tbl.Page == "POSITS-J") ShowPositsJust(st);
-  else if (IsListPage(st)) RedrawPage(st);
+  if (st.tbl.Page == "POSITS-J") lists::ShowPositsJust(st);
+  else if (lists::IsListPage(st)) lists::RedrawPage(st);
   else MapAgain(st);
 }
 
 void PathWithHelp(Station& st) {
   const std::string page = st.tbl.Page;
   if (!ShowPathHelp(st)) {
-    PathCommand(st);
+    transmit::PathCommand(st);
     return;
   }
-  PathCommand(st);
+  transmit::PathCommand(st);
   st.tbl.Page = page;
   PageAgain(st);
 }
@@ -219,11 +219,11 @@ void RowsToggle(Station& st) {
   const bool tall = c.ScrRows != 43 && c.Rows43Ok == 43 && scr.Height() >= 350;
   c.ScrRows = tall ? 43 : 25;
   scr.SetTextRows(c.ScrRows);
-  SetViewGeometry(st);
+  geo::SetViewGeometry(st);
   PrintAt(st, c.ScrRows, 1,
           tall ? "HIGH RESOLUTION 43 LINE MODE.  Hit any ZOVA command to continue..."
                : "LOW res 25 line mode.  Hit any ZOVA command to continue...",
           14, 0);
 }
 
-}  // namespace zova
+}  // namespace zova::app

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // CONTROLS:  Bands>, DR, Filters>, K/m, Log, Xmt, Uplnks, cW. Every entry ends with both
 // status lines redrawn; Enter or Escape changes nothing.
@@ -48,4 +50,4 @@ void PageAgain(Station& st);
 // graphics mode is set again, the screen is left blank with a note on the prompt line.
 void RowsToggle(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

@@ -12,7 +12,7 @@
 #include "core/station.h"
 #include "symbols/menus.h"
 
-namespace zova {
+namespace zova::app {
 
 namespace {
 
@@ -117,11 +117,11 @@ void HelpPage(Station& st) {
   // S shows the symbol chart and K the second page, from either page; any other key ends.
   for (;;) {
     const std::string k = basic::UCase(WaitKey(st));
-    if (k == "S") SymChart(st);
+    if (k == "S") symbols::SymChart(st);
     else if (k == "K") ShowKeysPage(st);
     else break;
   }
   st.tbl.Page = page;
 }
 
-}  // namespace zova
+}  // namespace zova::app

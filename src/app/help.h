@@ -3,8 +3,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // Shows the command-key page and waits (sleeping) for a key. S (either case) then shows
 // the symbol chart and K the second page, until a key that is neither. Returns with Page
@@ -15,4 +17,4 @@ void ShowHelpPage(Station& st);
 // Only prints the second page: the alternate and less used keys and the menus.
 void ShowKeysPage(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

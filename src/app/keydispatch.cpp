@@ -34,7 +34,7 @@
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::app {
 
 namespace {
 
@@ -55,10 +55,10 @@ void Help(Station& st) {
 
 void InputsMenu(Station& st) {
   std::string k = Menu(st, "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my");
-  if (k == "A") AddObject(st);
-  else if (k == "M") MyPositionEntry(st);
-  else if (k == "S") SaveMy(st);
-  else if (k == "U") UpMy(st);
+  if (k == "A") transmit::AddObject(st);
+  else if (k == "M") transmit::MyPositionEntry(st);
+  else if (k == "S") transmit::SaveMy(st);
+  else if (k == "U") transmit::UpMy(st);
   else if (k == "D" || k == "H" || k == "P") NotAvailable(st);
 }
 
@@ -67,24 +67,24 @@ void OperationsMenu(Station& st) {
   if (k == "C") {
     std::string c = Menu(st, "COMMunicate with GPS, WX, DF or TNC port");
     if (c == "T" || c == std::string(1, keys::kEnter)) {
-      TncSession(st, "T", "Entering CMD: mode...");
+      receive::TncSession(st, "T", "Entering CMD: mode...");
     } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfUnit)) {
-      TncSession(st, "G", "Entering HSP: mode...");
+      receive::TncSession(st, "G", "Entering HSP: mode...");
     } else if (c != std::string(1, keys::kEsc)) {
-      TermPort2(st);
+      tnc::TermPort2(st);
     }
   } else if (k == "D") {
-    DigiPathMenu(st);
+    transmit::DigiPathMenu(st);
   } else if (k == "P") {
-    PingCommand(st);
+    transmit::PingCommand(st);
   } else if (k == "Q") {
-    QueryCommand(st);
+    transmit::QueryCommand(st);
   } else if (k == "U") {
-    PathCommand(st);
+    transmit::PathCommand(st);
   } else if (k == "F") {
-    FindCommand(st);
+    lists::FindCommand(st);
   } else if (k == "R") {
-    ReplayTrackMemory(st);
+    files::ReplayTrackMemory(st);
   }
 }
 
@@ -108,10 +108,10 @@ void CommandKey(Station& st, char k) {
       ControlsMenu(st);
       break;
     case 'F':
-      FileMenu(st);
+      files::FileMenu(st);
       break;
     case 'Q':
-      QuitCommand(st);
+      files::QuitCommand(st);
       break;
     case 'J':
       ShowJustMenu(st);
@@ -135,97 +135,97 @@ void CommandKey(Station& st, char k) {
       break;
     case 'L':
       PageCommand(st, 'L');
-      ShowLatest(st, false);
+      lists::ShowLatest(st, false);
       break;
     case '>':
       // The LATEST page again, with whole records; scrolling keeps the full lines.
       PageCommand(st, 'L');
-      ShowLatest(st, true);
+      lists::ShowLatest(st, true);
       break;
     case 'P':
       PageCommand(st, 'P');
-      ShowPosits(st);
+      lists::ShowPosits(st);
       break;
     case 'H':
       PageCommand(st, 'H');
-      ShowHeardLog(st);
+      lists::ShowHeardLog(st);
       break;
     case 'A':
       PageCommand(st, 'A');
-      ShowAllBcns(st);
+      lists::ShowAllBcns(st);
       break;
     case 'D':
       PageCommand(st, 'D');
-      ShowDigis(st);
+      lists::ShowDigis(st);
       break;
     case 'V':
-      ShowView(st, true);
+      lists::ShowView(st, true);
       break;
     case ' ':
       PageCommand(st, ' ');
       NormalMapDisplay(st);
-      BordersOff(st);
-      ViewRedraw(st);
+      maps::BordersOff(st);
+      maps::ViewRedraw(st);
       StatusLine(st);
       StatusLine2(st);
       break;
     case 'Y':
       st.view.TiltView = !st.view.TiltView;
-      ViewRedraw(st);
+      maps::ViewRedraw(st);
       break;
     case '1': case '3': case '5': case '7': case '9':
-      ViewRecall(st, k - '0');
+      maps::ViewRecall(st, k - '0');
       break;
     case '2': case '4': case '6': case '8':
       if (OnMap(st)) {
         float right = k == '6' ? kDigitStep : k == '4' ? -kDigitStep : 0;
         float down = k == '2' ? kDigitStep : k == '8' ? -kDigitStep : 0;
-        CursorStep(st, right, down);
+        maps::CursorStep(st, right, down);
       }
       break;
     case keys::kEsc:
-      CursorToCentre(st);
+      maps::CursorToCentre(st);
       break;
     case keys::kEnter:
       // Enter hooks on the map, and opens the hooked commands of a list page's row.
-      if (OnMap(st)) HookAtCursor(st);
+      if (OnMap(st)) lists::HookAtCursor(st);
       else ListEnter(st);
       break;
     case keys::kTab:
       StatusLine(st);
       break;
     case '+':
-      HookStep(st, 1);
+      lists::HookStep(st, 1);
       break;
     case '-':
-      HookStep(st, -1);
+      lists::HookStep(st, -1);
       break;
     case 'G':
-      GotoTrack(st);
+      lists::GotoTrack(st);
       break;
     case '?':
       Help(st);
       break;
     case 'M':
-      MapCmdsMenu(st);
+      maps::MapCmdsMenu(st);
       break;
     case 'B':
-      ShowBltns(st);
+      messaging::ShowBltns(st);
       break;
     case 'R':
-      ShowMsgs(st);
+      messaging::ShowMsgs(st);
       break;
     case 'S':
-      ComposeMessage(st);
+      messaging::ComposeMessage(st);
       break;
     case 'T':
-      ShowMail(st);
+      messaging::ShowMail(st);
       break;
     case 'E':
-      if (OnMsgsPage(st)) EraseOut(st, false);
+      if (messaging::OnMsgsPage(st)) messaging::EraseOut(st, false);
       break;
     case 'K':
-      if (OnMsgsPage(st)) KillOldest(st);
+      if (messaging::OnMsgsPage(st)) messaging::KillOldest(st);
       break;
     default:
       break;
@@ -233,9 +233,9 @@ void CommandKey(Station& st, char k) {
 }
 
 void ExtendedKey(Station& st, int scan) {
-  if (scan == keys::kCtrlPgDn) scan = kZoomEighthScan;
+  if (scan == keys::kCtrlPgDn) scan = maps::kZoomEighthScan;
   // PgUp and PgDn scroll a list page; on the map they zoom, as do Ctrl-PgUp/PgDn and Home.
-  if (PageKey(st, scan) || ZoomKey(st, scan)) return;
+  if (lists::PageKey(st, scan) || maps::ZoomKey(st, scan)) return;
   struct Step {
     int scan;
     float right, down;
@@ -248,24 +248,24 @@ void ExtendedKey(Station& st, int scan) {
   };
   for (const auto& s : kSteps) {
     if (s.scan != scan) continue;
-    if (OnMap(st)) CursorStep(st, s.right, s.down);
-    else if (s.right == 0) ListRowStep(st, s.down > 0 ? 1 : -1);
+    if (OnMap(st)) maps::CursorStep(st, s.right, s.down);
+    else if (s.right == 0) lists::ListRowStep(st, s.down > 0 ? 1 : -1);
     return;
   }
   if (scan == keys::kWindowClose) {
     // The window's close box asks what the quit key asks.
-    if (!QuitCommand(st)) st.plat.CloseDeclined();
+    if (!files::QuitCommand(st)) st.plat.CloseDeclined();
     return;
   }
   switch (scan) {
     case keys::kEnd:
-      ViewHome(st);
+      maps::ViewHome(st);
       break;
     case keys::kIns:
       HookMove(st);
       break;
     case keys::kF9:
-      FitAll(st);
+      maps::FitAll(st);
       break;
     case keys::kF1:
       Help(st);
@@ -279,25 +279,25 @@ void ExtendedKey(Station& st, int scan) {
       NotAvailable(st);
       break;
     case 31:  // Alt-S
-      SetupMenu(st);
+      files::SetupMenu(st);
       break;
     case 48:  // Alt-B (the scan code of B)
-      BeaconTextEntry(st);
+      transmit::BeaconTextEntry(st);
       break;
     case 18:  // Alt-E: the bulletins are erased, on their page only
-      if (st.tbl.Page == "BLTNS") EraseBltns(st);
+      if (st.tbl.Page == "BLTNS") messaging::EraseBltns(st);
       break;
     case keys::kF3:
-      MapBrdrs(st, 0.5f);
+      maps::MapBrdrs(st, 0.5f);
       break;
     case keys::kF4:
-      MapBrdrs(st, 2.0f);
+      maps::MapBrdrs(st, 2.0f);
       break;
     case keys::kF6:
-      QrtToggle(st);
+      gps::QrtToggle(st);
       break;
     case keys::kF8:
-      if (InstantFix(st)) Tick(st);
+      if (gps::InstantFix(st)) Tick(st);
       break;
     default:
       break;
@@ -309,7 +309,7 @@ void ExtendedKey(Station& st, int scan) {
 bool KeyDispatch(Station& st) {
   auto& core = st.core;
   // The pointer comes first, as in the main loop: a click becomes the key taken below.
-  PointerStep(st);
+  maps::PointerStep(st);
   std::string key;
   if (!core.PendKey.empty()) {
     key.swap(core.PendKey);
@@ -317,7 +317,7 @@ bool KeyDispatch(Station& st) {
     key = st.plat.InKey();
   }
   if (key.empty()) {
-    CursorIdle(st);
+    maps::CursorIdle(st);
     return false;
   }
   core.LastKey = key;
@@ -330,4 +330,4 @@ bool KeyDispatch(Station& st) {
   return true;
 }
 
-}  // namespace zova
+}  // namespace zova::app

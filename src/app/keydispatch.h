@@ -2,11 +2,13 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // Takes one key (a key queued by the program first) and acts on it. Returns false when no
 // key was waiting.
 bool KeyDispatch(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

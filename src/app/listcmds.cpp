@@ -16,15 +16,15 @@
 #include "platform/keys.h"
 #include "transmit/objects.h"
 
-namespace zova {
+namespace zova::app {
 
 void HookMove(Station& st) {
   auto& t = st.tbl;
   if (t.HookIdx < 0 || t.HookIdx > t.PCnt) return;
   const int i = t.PIdx = t.HookIdx;
   Rec80 work = t.PList[i];
-  work.put(26, PlotCur(st));
-  if (!ObjectEditor(st, work)) return;
+  work.put(26, maps::PlotCur(st));
+  if (!transmit::ObjectEditor(st, work)) return;
   t.PIdx = i;
   if (i != 0) {
     work.put(18, "+");  // a moved station is this station's uplink from now on
@@ -32,7 +32,7 @@ void HookMove(Station& st) {
     st.view.listDefaultView = false;
   }
   t.NewPos = work;
-  PositUpdate(st);
+  lists::PositUpdate(st);
   const double now = st.Timer();
   t.PTxPer[i] = 5;
   t.PNextTx[i] = now;
@@ -41,38 +41,38 @@ void HookMove(Station& st) {
     st.tx.PosNext = now;
   }
   t.HookIdx = -1;
-  HookShow(st, i);
+  lists::HookShow(st, i);
 }
 
 void PCmds(Station& st, int i) {
   auto& t = st.tbl;
   if (i < 0 || i > std::min(t.PCnt, kListSize - 1)) return;
-  HookShow(st, i);
+  lists::HookShow(st, i);
   const std::string k = Menu(st, "CMDS: Alarm, Change, Delete, HOME, Kill, Move, Track, UPlink, #Mark");
   const std::string home = std::string(1, '\0') + static_cast<char>(keys::kHome);
   const double now = st.Timer();
   if (k == "C" || k == "M") {
-    ViewRedraw(st);
+    maps::ViewRedraw(st);
     StatusLine(st);
     StatusLine2(st);
     t.HookIdx = i;
-    HookShow(st, i);
+    lists::HookShow(st, i);
     return;
   }
   if (k == "H" || k == home) {
     t.PIdx = i;
-    GotoStation(st);
+    lists::GotoStation(st);
     return;
   }
   if (k == "D") {
     if (i > 0) {
       DelP(st, i);
-      ShowPosits(st);
+      lists::ShowPosits(st);
     }
     return;
   }
   if (k == "K") {
-    KillObject(st, i);
+    transmit::KillObject(st, i);
   } else if (k == "#") {
     t.PMark[i] = t.PMark[i] != 0 ? 0 : 1;
   } else if (k == "U") {
@@ -92,7 +92,7 @@ void PCmds(Station& st, int i) {
   }
   ClearRow(st, PromptRow(st));
   if (t.Page != "POSITS") return;
-  if (!ReprintPositsRow(st, i)) ShowPosits(st);
+  if (!lists::ReprintPositsRow(st, i)) lists::ShowPosits(st);
 }
 
 bool ListEnter(Station& st) {
@@ -101,17 +101,17 @@ bool ListEnter(Station& st) {
   const bool posits = page == "POSITS";
   if (!posits && page != "LSL" && page != "LSH" && page != "LSD") return false;
   if (pg.listRowOf != page + std::to_string(pg.firstShown)) pg.listRow = 0;
-  const int i = SelectedIndex(st);
+  const int i = lists::SelectedIndex(st);
   if (i < 0) return true;
   if (posits) {
     PCmds(st, i);
-    NmeaOut(st, i);
+    gps::NmeaOut(st, i);
   } else {
-    LCmds(st, i);
+    lists::LCmds(st, i);
     // The navigation display follows the station when it has a position entry.
-    if (st.tbl.PIdx >= 0) NmeaOut(st, st.tbl.PIdx);
+    if (st.tbl.PIdx >= 0) gps::NmeaOut(st, st.tbl.PIdx);
   }
   return true;
 }
 
-}  // namespace zova
+}  // namespace zova::app

@@ -5,8 +5,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // INS: the hooked entry moves to the cursor through the object editor.
 void HookMove(Station& st);
@@ -16,4 +18,4 @@ void PCmds(Station& st, int i);
 // selected). Returns false when the page on view has no hooked commands.
 bool ListEnter(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

@@ -28,7 +28,7 @@
 #include "tnc/ports.h"
 #include "receive/receive.h"
 
-namespace zova {
+namespace zova::app {
 
 using platform::ScreenMode;
 
@@ -82,7 +82,7 @@ void GraphicsProbe(Station& st, const std::string& forced) {
     scr.SetMode(c.MonoCga ? ScreenMode::Mono200 : ScreenMode::Ega200);
     scr.SetTextRows(25);
   }
-  SetViewGeometry(st);
+  geo::SetViewGeometry(st);
   // The map cursor's image: a small yellow circle.
   scr.Circle(4, 3, 4, 14);
   st.view.CursorImg = scr.Get(0, 0, 8, 6);
@@ -101,9 +101,9 @@ void Notices(Station& st) {
 
 void InstallHooks(Station& st) {
   auto& h = st.hooks;
-  h.streetLog = [](Station& s) { StreetLog(s); };
-  h.writeTrack = [](Station& s) { WriteTrack(s); };
-  h.navOut = [](Station& s, int i) { NmeaOut(s, i); };
+  h.streetLog = [](Station& s) { gps::StreetLog(s); };
+  h.writeTrack = [](Station& s) { files::WriteTrack(s); };
+  h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
 }
 
@@ -122,27 +122,27 @@ bool StartUp(Station& st, const StartOptions& opt) {
   UpdateStamps(st);
   BuildOwnRecords(st);
 
-  if (LoadConfig(st) == platform::kErrFileNotFound) {
-    FirstSetup(st);
+  if (files::LoadConfig(st) == platform::kErrFileNotFound) {
+    files::FirstSetup(st);
     // Keep the answers, so the next start goes straight to the station.
-    WriteConfig(st);
+    files::WriteConfig(st);
     scr.Cls();
   }
   if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
   st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
 
-  if (!MapReadList(st, st.core.configLoaded ? MapListRead::StartWithView : MapListRead::StartNoView))
+  if (!maps::MapReadList(st, st.core.configLoaded ? maps::MapListRead::StartWithView : maps::MapListRead::StartNoView))
     return false;
 
   // "/B": the stations of the last session come back, with the view they were seen in.
-  if (st.cfg.loadBackupAtStart) LoadStartBackup(st);
+  if (st.cfg.loadBackupAtStart) files::LoadStartBackup(st);
 
   bool gps = st.cfg.gpsPort2 || st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
   if (gps) st.tbl.PList[0].put(26, "0000.00N/00000.00");
-  if (!MapRedraw(st)) return false;
+  if (!maps::MapRedraw(st)) return false;
 
   st.tbl.HookIdx = -1;
-  OpenPorts(st);
+  tnc::OpenPorts(st);
   st.view.HomeView = {st.view.CenLat, st.view.CenLon, st.view.Range};
   if (st.view.viewFromListDefaults) Notices(st);
   StatusLine(st);
@@ -161,9 +161,9 @@ bool MainLoopPass(Station& st) {
     Tick(st);
     busy = true;
   }
-  NmeaHeldStep(st);
+  gps::NmeaHeldStep(st);
   if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
-    RxLoop(st);
+    receive::RxLoop(st);
     busy = true;
   }
   c.rxLine.clear();
@@ -172,14 +172,14 @@ bool MainLoopPass(Station& st) {
   if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {
     // GPS or LORAN set on the second port.
     if (c.port2Com && st.plat.ComWaiting(c.port2Com) > 40 && std::fabs(now - c.lastFix) > cfg.devPeriod) {
-      NmeaFix(st);
+      gps::NmeaFix(st);
       Tick(st);
       busy = true;
     }
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
-    HspStep(st);
+    gps::HspStep(st);
   }
-  StreetLogStep(st);
+  gps::StreetLogStep(st);
   return busy;
 }
 
@@ -195,7 +195,7 @@ void MainLoop(Station& st) {
       }
     } catch (const platform::EndRequested& e) {
       // Told to end from outside (the window closed, a signal): nothing heard is lost.
-      if (e.windowClosed || e.signalled) SaveOnEnd(st);
+      if (e.windowClosed || e.signalled) files::SaveOnEnd(st);
       throw;
     } catch (const platform::IoError& e) {
       if (ErrorTrap(st, e.code()) == TrapAction::End) return;
@@ -208,4 +208,4 @@ void MainLoop(Station& st) {
   }
 }
 
-}  // namespace zova
+}  // namespace zova::app

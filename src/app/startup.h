@@ -5,8 +5,10 @@
 
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // What the command line asks for, besides the platform options.
 struct StartOptions {
@@ -27,4 +29,4 @@ bool MainLoopPass(Station& st);
 // The main loop with its error trap; returns when the program is to end.
 void MainLoop(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

@@ -18,7 +18,7 @@
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::app {
 
 using basic::Mid;
 
@@ -48,7 +48,7 @@ void ObjectCycle(Station& st) {
     if (t.PList[i].col(18) != '*') continue;
     bool was = tx.XmitNow;
     tx.XmitNow = true;
-    SendObject(st, '+', i);
+    transmit::SendObject(st, '+', i);
     tx.XmitNow = was;
     break;
   }
@@ -58,7 +58,7 @@ void ObjectCycle(Station& st) {
 void HourCheck(Station& st) {
   auto& t = st.tbl;
   int hour = static_cast<int>(basic::Val(t.Stamp.substr(2, 2)));
-  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) HourRoll(st);
+  if (t.HrSlots == 0 || t.Heard[t.HrSlots][0] != hour) lists::HourRoll(st);
 }
 
 // The screen saver: more than 300 s without a key (counted from the first tick when no key
@@ -76,7 +76,7 @@ void ScreenSaver(Station& st) {
 void DelayedCommand(Station& st) {
   auto& tx = st.tx;
   if (tx.DelayedCmd.empty() || Since(st.Timer(), tx.DelayedCmdAt) <= 30) return;
-  TncCommand(st, tx.DelayedCmd);
+  tnc::TncCommand(st, tx.DelayedCmd);
   tx.DelayedCmd.clear();
 }
 
@@ -90,10 +90,10 @@ void FadeBack(Station& st) {
 void QuerySend(Station& st) {
   auto& tx = st.tx;
   if (tx.QueryCount <= 0) return;
-  SendingIndication(st);
+  transmit::SendingIndication(st);
   tx.WantPath = tx.UnPath;
-  PathSync(st);
-  SendLine(st, st.cfg.QueryText);
+  transmit::PathSync(st);
+  transmit::SendLine(st, st.cfg.QueryText);
   --tx.QueryCount;
 }
 
@@ -127,11 +127,11 @@ void Tick(Station& st) {
   if (TncConfigured(st)) Countdown(st);
   tx.ObjPause = st.mode.HfBand ? 2 : 1;
   DelayedCommand(st);
-  BeaconLogStep(st);
-  ChannelLoad(st);  // measures once more than 15 s have passed
+  files::BeaconLogStep(st);
+  receive::ChannelLoad(st);  // measures once more than 15 s have passed
   FadeBack(st);
-  SpaceArm(st);
-  if (st.mode.MscatMode) MscatStep(st);
+  transmit::SpaceArm(st);
+  if (st.mode.MscatMode) transmit::MscatStep(st);
 }
 
 void XmitPass(Station& st) {
@@ -142,7 +142,7 @@ void XmitPass(Station& st) {
     // Midnight: every due time becomes its interval counted from midnight.
     tx.BcnNext = tx.BcnPer;
     tx.PosNext = tx.PosPer;
-    MsgRebase(st);
+    messaging::MsgRebase(st);
     int last = std::min(t.PCnt, static_cast<int>(t.PNextTx.size()) - 1);
     for (int i = 1; i <= last; ++i) t.PNextTx[i] = t.PTxPer[i];
   }
@@ -150,10 +150,10 @@ void XmitPass(Station& st) {
   // Transmission is off while no TNC port is in use (a port that failed to open included).
   if (!TncConfigured(st)) tx.XmitOn = false;
   if (tx.XmitNow || tx.XmitOn) {
-    BeaconStep(st);
-    PositionStep(st);
-    SendObjects(st);
-    MsgPass(st, "");
+    transmit::BeaconStep(st);
+    transmit::PositionStep(st);
+    transmit::SendObjects(st);
+    messaging::MsgPass(st, "");
   }
   tx.XmitNow = false;
 }
@@ -175,15 +175,15 @@ void XmtMenu(Station& st) {
   if (k == "A") {
     if (!st.mode.GridMode && !st.mode.SpaceMode) XmitPass(st);
   } else if (k == "B") {
-    BeaconStep(st);
+    transmit::BeaconStep(st);
   } else if (k == "M") {
-    MsgPass(st, "M");
+    messaging::MsgPass(st, "M");
   } else if (k == "U") {
-    MsgPass(st, "U");
+    messaging::MsgPass(st, "U");
   } else if (k == "P") {
-    PositionStep(st);
+    transmit::PositionStep(st);
   } else if (k == "O") {
-    SendObjects(st);
+    transmit::SendObjects(st);
   }
   if (k.size() == 1 && k[0] > ' ') {
     StatusBox(st, " Transmitting...", 14);
@@ -200,15 +200,15 @@ void Countdown(Station& st) {
   PrintAt(st, 1, 60, std::string(tx.XmitOn ? " ToGo:" : " OFF! ") + std::string(15, ' '));
   int y = scr.CellHeight();
   scr.Line(59 * 8, y, 639, y, tx.XmitOn ? 12 : 13);
-  std::string s = "B" + CountdownTime(tx.BcnNext - now) + " P" + CountdownTime(tx.PosNext - now);
-  s += tx.objectsSeen ? " O" + CountdownTime(tx.ObjNext - now) : std::string(4, ' ');
-  s += MsgPending(st) ? " M" + CountdownTime(tx.MsgNext - now) : std::string(4, ' ');
+  std::string s = "B" + transmit::CountdownTime(tx.BcnNext - now) + " P" + transmit::CountdownTime(tx.PosNext - now);
+  s += tx.objectsSeen ? " O" + transmit::CountdownTime(tx.ObjNext - now) : std::string(4, ' ');
+  s += messaging::MsgPending(st) ? " M" + transmit::CountdownTime(tx.MsgNext - now) : std::string(4, ' ');
   PrintAt(st, 1, 66, s);
   QuerySend(st);
   PrintAt(st, 1, 52, "At " + st.tbl.Stamp.substr(2, 4) + (st.cfg.zuluClock ? "z" : " "));
   DigiWatch(st);
-  std::string w = ModeWord(st);
+  std::string w = transmit::ModeWord(st);
   if (!w.empty()) PrintAt(st, 2, 54, " Mode is set to  " + w);
 }
 
-}  // namespace zova
+}  // namespace zova::app

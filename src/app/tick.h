@@ -7,8 +7,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::app {
 
 // The periodic housekeeping, run by the main loop every 4.5 to 5.5 seconds.
 void Tick(Station& st);
@@ -23,4 +25,4 @@ std::string XmtTooRapid(int d);
 // TNC port is configured.
 void Countdown(Station& st);
 
-}  // namespace zova
+}  // namespace zova::app

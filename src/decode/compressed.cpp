@@ -10,7 +10,7 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 
-namespace zova {
+namespace zova::decode {
 
 using basic::Left;
 using basic::Mid;
@@ -81,7 +81,7 @@ std::string Czova(Station& st, const std::string& dest6, const std::string& line
   Compressed p = UnpackCompressed(dest6, info);
 
   t.InProc = "Starting to build packet";
-  LatLonText pos = FmtLatLon(p.lat, p.lon);
+  geo::LatLonText pos = geo::FmtLatLon(p.lat, p.lon);
   // A station already known chooses its own symbol; a newcomer shows a dot.
   std::string src = Left(line, basic::Instr(line, ">", 4) - 1);
   if (!src.empty() && src.back() == '*') src.pop_back();
@@ -104,4 +104,4 @@ std::string Czova(Station& st, const std::string& dest6, const std::string& line
   return out;
 }
 
-}  // namespace zova
+}  // namespace zova::decode

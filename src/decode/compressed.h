@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-namespace zova {
+namespace zova::decode {
 
 // The contents of a compressed report.
 struct Compressed {
@@ -20,4 +20,4 @@ struct Compressed {
 // count as 0). Never fails: any characters give some position.
 Compressed UnpackCompressed(const std::string& dest6, const std::string& info);
 
-}  // namespace zova
+}  // namespace zova::decode

@@ -7,8 +7,10 @@
 #include "core/record.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::decode {
 
 // The weather alarm test's results. The weather alarms are not built yet, so no report is
 // tested and every one carries kWxAlarmNone.
@@ -44,4 +46,4 @@ PosResult GridReport(Station& st, const std::string& line, int c);
 // header (the caller goes on with it), or "" when it is not converted.
 std::string Czova(Station& st, const std::string& dest6, const std::string& line);
 
-}  // namespace zova
+}  // namespace zova::decode

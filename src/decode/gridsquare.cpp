@@ -11,7 +11,7 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 
-namespace zova {
+namespace zova::decode {
 
 using basic::Mid;
 using basic::Right;
@@ -75,7 +75,7 @@ GridFix parseGdSq(Station& st, const std::string& text, int k, const std::string
     g.precision = 128;
   }
   if (valid && std::fabs(lat) < 90 && std::fabs(lon) < 180) {
-    LatLonText f = FmtLatLon(lat, lon);
+    geo::LatLonText f = geo::FmtLatLon(lat, lon);
     g.pos = "/" + f.lat + "/" + f.lon;
     // The minutes show no more precision than the locator has.
     if (g.precision == 128) {
@@ -137,4 +137,4 @@ PosResult GridReport(Station& st, const std::string& line, int c) {
   return r;
 }
 
-}  // namespace zova
+}  // namespace zova::decode

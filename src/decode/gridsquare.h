@@ -10,8 +10,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::decode {
 
 // What a locator gave.
 struct GridFix {
@@ -31,4 +33,4 @@ struct GridFix {
 // hold the locator gives no position.
 GridFix parseGdSq(Station& st, const std::string& text, int k, const std::string& call10);
 
-}  // namespace zova
+}  // namespace zova::decode

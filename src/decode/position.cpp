@@ -18,7 +18,7 @@
 #include "decode/decoders.h"
 #include "geo/geometry.h"
 
-namespace zova {
+namespace zova::decode {
 
 using basic::Instr;
 using basic::Left;
@@ -170,7 +170,7 @@ void AreaQuery(Station& st, const std::string& line, int c, int spread) {
   int rateMul = st.mode.HfBand ? 2 : 1;
   bool answer = true;  // a query without an area asks everyone
   if (info.size() > 19) {
-    RecPosition own = RecLatLon(t.PList[0]);
+    geo::RecPosition own = geo::RecLatLon(t.PList[0]);
     float qLat = basic::Sng(Val(Mid(info, 7, 6)));
     float qLon = basic::Sng(-Val(Mid(info, 14, 7)));  // the query has east positive
     float r = basic::Sng(Val(Mid(info, 22, 4)));
@@ -236,4 +236,4 @@ float PosMoved(Station& st, const Rec80& rec, bool& alarmMoved) {
   return result;
 }
 
-}  // namespace zova
+}  // namespace zova::decode

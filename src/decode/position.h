@@ -12,8 +12,10 @@
 #include "geo/geometry.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::decode {
 
 // The untimed marker that stands in columns 18-25 of a record made from a "!" report.
 inline constexpr const char* kUntimedMark = "!******/";
@@ -33,4 +35,4 @@ float PosMoved(Station& st, const Rec80& rec, bool& alarmMoved);
 // within 30 seconds.
 void WxQuery(Station& st);
 
-}  // namespace zova
+}  // namespace zova::decode

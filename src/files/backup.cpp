@@ -17,7 +17,7 @@
 #include "platform/error.h"
 #include "transmit/scheduler.h"
 
-namespace zova {
+namespace zova::files {
 
 namespace {
 
@@ -281,7 +281,7 @@ int SaveBackupAs(Station& st, const std::string& placedName) {
     WriteTrack(st, true);
     WriteBcnLog(st, true);
   }
-  if (st.tx.NmeaLog) NmeaLogSwitch(st, false);  // an open NMEA log ends with the save
+  if (st.tx.NmeaLog) gps::NmeaLogSwitch(st, false);  // an open NMEA log ends with the save
   return 0;
 }
 
@@ -324,7 +324,7 @@ void FileLoad(Station& st, bool append) {
   ShowFileList(st, "BAKS\\*.*", 6);
   std::string name = LoadName(st, Prompt(st, "Enter file for reload (B for BACKUP or CR for none):", 40));
   if (name.empty()) {
-    RedrawPage(st);
+    lists::RedrawPage(st);
     PrintAt(st, PromptRow(st), 1, "load aborted... ");
     return;
   }
@@ -332,7 +332,7 @@ void FileLoad(Station& st, bool append) {
   const std::string placed = PlaceInDir("BAKS", name);
   std::ifstream in;
   if (OpenIn(st, placed, in, true) != 0) {  // no such backup: nothing changes
-    RedrawPage(st);
+    lists::RedrawPage(st);
     return;
   }
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -343,7 +343,7 @@ void FileLoad(Station& st, bool append) {
     st.tx.fadeOffAt = st.Timer();
   }
   LoadBackup(st, text, append);
-  RedrawPage(st);
+  lists::RedrawPage(st);
 }
 
 bool LoadStartBackup(Station& st) {
@@ -385,4 +385,4 @@ void BeaconLogStep(Station& st) {
   if (st.files.bcnLogDue) WriteBcnLog(st);
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -8,8 +8,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // The backup file's text for the station as it stands.
 std::string BackupText(Station& st);
@@ -52,4 +54,4 @@ std::string BcnLogName(const Station& st);
 // periodic tick).
 void BeaconLogStep(Station& st);
 
-}  // namespace zova
+}  // namespace zova::files

@@ -14,7 +14,7 @@
 #include "core/tables.h"
 #include "core/timing.h"
 
-namespace zova {
+namespace zova::files {
 
 using basic::NumText;
 
@@ -478,4 +478,4 @@ void FirstSetup(Station& st) {
   st.tx.QueryCount = 2;
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // The configuration file's name for the station's extension ("\CFIG71.ZOV").
 std::string ConfigName(const Station& st);
@@ -33,4 +35,4 @@ void FirstSetup(Station& st);
 // rebuilds the own records.
 void CallsignEntry(Station& st, int row);
 
-}  // namespace zova
+}  // namespace zova::files

@@ -14,28 +14,28 @@
 #include "maps/maps.h"
 #include "platform/shell.h"
 
-namespace zova {
+namespace zova::files {
 
 void FileMenu(Station& st) {
   std::string k = Menu(st, "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem");
   if (k == "A") {
     FileLoad(st, true);
   } else if (k == "C") {
-    MapListChange(st);
+    maps::MapListChange(st);
   } else if (k == "D") {
     DosShell(st);
   } else if (k == "L") {
     FileLoad(st, false);
   } else if (k == "O") {
-    OrderLsts(st);
-    RedrawPage(st);
+    lists::OrderLsts(st);
+    lists::RedrawPage(st);
   } else if (k == "R") {
     FileReplay(st);
   } else if (k == "S") {
     FileSave(st);
   } else if (k == "Z") {
-    ZeroMem(st);
-    RedrawPage(st);
+    lists::ZeroMem(st);
+    lists::RedrawPage(st);
   }
 }
 
@@ -58,8 +58,8 @@ void DosShell(Station& st) {
   }
   scr.SetTextRows(st.core.ScrRows == 43 && scr.Height() >= 350 ? 43 : 25);
   if (scr.TextRows() != st.core.ScrRows) st.core.ScrRows = scr.TextRows();
-  SetViewGeometry(st);
-  MapRedraw(st);
+  geo::SetViewGeometry(st);
+  maps::MapRedraw(st);
   StatusLine(st);
   StatusLine2(st);
   if (status < 0) {
@@ -69,4 +69,4 @@ void DosShell(Station& st) {
   }
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -2,8 +2,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem.
 void FileMenu(Station& st);
@@ -13,4 +15,4 @@ void FileMenu(Station& st);
 // when the operator types EXIT.
 void DosShell(Station& st);
 
-}  // namespace zova
+}  // namespace zova::files

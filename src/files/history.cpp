@@ -10,7 +10,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 
-namespace zova {
+namespace zova::files {
 
 namespace {
 
@@ -77,4 +77,4 @@ int WriteTrack(Station& st, bool forced) {
   return 0;
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -6,8 +6,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // A file name placed in a folder: dir + "\" + name, unless the name already says where it
 // lives (its second character is ":", it starts with "\" or with "..").
@@ -26,4 +28,4 @@ std::string TrackFileName(const Station& st);
 // is lost; the next roll-over tries again. Returns 0 or the error code.
 int WriteTrack(Station& st, bool forced = false);
 
-}  // namespace zova
+}  // namespace zova::files

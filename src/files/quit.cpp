@@ -14,7 +14,7 @@
 #include "lists/pages.h"
 #include "tnc/ports.h"
 
-namespace zova {
+namespace zova::files {
 
 namespace {
 
@@ -28,16 +28,16 @@ void Lines(Station& st, int row, std::initializer_list<const char*> lines, int f
 // and the operator's own settings from the restore file.
 void RestoreTnc(Station& st, std::ifstream& restore, bool haveRestore) {
   const int bottom = PromptRow(st);
-  TncWrite(st, "\x03");  // command mode
+  tnc::TncWrite(st, "\x03");  // command mode
   Delay(st, 0.1);
   Lines(st, bottom - 8, {"ZOVA has enabled your TNC BEACON (with your position) every 20 mins (B E 120)"}, 14);
   std::string reply = basic::RTrim(basic::LTrim(LineInput(
       st, bottom - 7, 1, "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ", 6)));
   if (reply.empty()) reply = "120";
   if (reply == "120" && st.cfg.kamTnc) reply = "20";  // a KAM counts in minutes
-  TncCommand(st, "B E " + reply);
+  tnc::TncCommand(st, "B E " + reply);
   Delay(st, 0.02);
-  if (basic::Instr(st.tx.UnPath, "GATE") > 0) TncCommand(st, "UN ZOVA VIA RELAY");
+  if (basic::Instr(st.tx.UnPath, "GATE") > 0) tnc::TncCommand(st, "UN ZOVA VIA RELAY");
   Lines(st, bottom - 5,
         {" ZOVA  has modified these TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW, AUTOLF ",
          " HEADERLINE, LFADD, SCRN plus any other ones you add to the SYSTEM\\InitTAPR.TNC ",
@@ -55,11 +55,11 @@ void RestoreTnc(Station& st, std::ifstream& restore, bool haveRestore) {
       }
       // Comment lines ("*") and blank lines are the operator's notes, not commands.
       if (line.empty() || line[0] == '*' || line.find_first_not_of(' ') == std::string::npos) continue;
-      TncCommand(st, line);
+      tnc::TncCommand(st, line);
       Delay(st, 0.02);
     }
   }
-  TncCommand(st, st.cfg.aeaTnc ? "ALFD ON" : "AUTOLF ON");
+  tnc::TncCommand(st, st.cfg.aeaTnc ? "ALFD ON" : "AUTOLF ON");
   Delay(st, 0.02);
 }
 
@@ -88,7 +88,7 @@ bool QuitCommand(Station& st) {
   PrintAt(st, top + 6, 1, " Hit RETURN to go back to program.  Hit Q to quit..", 14, 0);
   std::string k = WaitKey(st);
   if (basic::UCase(k) != "Q") {
-    RedrawPage(st);
+    lists::RedrawPage(st);
     return false;
   }
   if (st.cfg.tncPortOn && st.core.tncCom > 0) RestoreTnc(st, restore, haveRestore);
@@ -103,4 +103,4 @@ bool QuitCommand(Station& st) {
 
 void SaveOnEnd(Station& st) { SaveBackupAs(st, "BAKS\\BACKUP.BK"); }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -5,8 +5,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // The Q command. Returns true when the operator confirmed and the program is to end
 // (core.quit is then set); false when the operator went back to the program.
@@ -14,4 +16,4 @@ bool QuitCommand(Station& st);
 // Saves BAKS\BACKUP.BK with no questions and no screen output beyond the save's own.
 void SaveOnEnd(Station& st);
 
-}  // namespace zova
+}  // namespace zova::files

@@ -24,7 +24,7 @@
 #include "symbols/units.h"
 #include "transmit/scheduler.h"
 
-namespace zova {
+namespace zova::files {
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr double kFast = 0.1, kMed = 0.4, kSlow = 1.6;
 
 // An NMEA text line as a P-List record; false for a line that gives none.
 bool NmeaReport(Station& st, const std::string& line, Rec80& rec) {
-  std::string r = NmeaLine(st, line);
+  std::string r = gps::NmeaLine(st, line);
   if (r.empty()) return false;
   rec = r;
   return true;
@@ -43,7 +43,7 @@ bool NmeaReport(Station& st, const std::string& line, Rec80& rec) {
 // autotrack, asked to follow whatever is replayed).
 bool FollowReplayed(Station& st, float lat, float lon) {
   bool moved = true;
-  AutoTrack(st, moved, lat, lon);
+  lists::AutoTrack(st, moved, lat, lon);
   return moved;
 }
 
@@ -69,7 +69,7 @@ struct Run {
 void Command(Station& st, Run& run, const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') {
     const int scan = static_cast<unsigned char>(key[1]);
-    if ((scan == keys::kPgUp || scan == keys::kPgDn || scan == keys::kHome) && !PageKey(st, scan)) ZoomKey(st, scan);
+    if ((scan == keys::kPgUp || scan == keys::kPgDn || scan == keys::kHome) && !lists::PageKey(st, scan)) maps::ZoomKey(st, scan);
     return;
   }
   if (key.size() != 1) return;
@@ -165,7 +165,7 @@ std::vector<Rec80> ReplayRun(Station& st, ReplaySource& src) {
   std::string filter = basic::UCase(basic::RTrim(basic::LTrim(
       Prompt(st, "Enter one callsign to AUTOTRACK, or hit ENTER to see all", 9))));
   Run run;
-  run.mapOk = MapRedraw(st);
+  run.mapOk = maps::MapRedraw(st);
   st.tbl.Page = "MAP";
   run.delay = kRunDelay;
   Banner(st);
@@ -186,27 +186,27 @@ std::vector<Rec80> ReplayRun(Station& st, ReplaySource& src) {
     shown.push_back(rec);
     ClearRow(st, bottom);
     PrintAt(st, bottom, 1, rec.str().substr(0, 79));
-    const RecPosition pos = RecLatLon(rec);
+    const geo::RecPosition pos = geo::RecLatLon(rec);
     if (!filter.empty() && FollowReplayed(st, pos.lat, pos.lon)) {
-      run.mapOk = MapRedraw(st);
+      run.mapOk = maps::MapRedraw(st);
       Banner(st);
     }
     float hilite = 0, mark = 0;
     auto prev = last.find(call);
     if (prev != last.end()) {
       // The track: the earlier place left as a trace, joined to the new one.
-      const RecPosition was = RecLatLon(prev->second);
-      st.scr().Line(static_cast<int>(LonToX(st, was.lon)), static_cast<int>(LatToY(st, was.lat)),
-                    static_cast<int>(LonToX(st, pos.lon)), static_cast<int>(LatToY(st, pos.lat)), 9);
-      DrwUnit(st, hilite, prev->second, mark, "", 0, 2);
+      const geo::RecPosition was = geo::RecLatLon(prev->second);
+      st.scr().Line(static_cast<int>(geo::LonToX(st, was.lon)), static_cast<int>(geo::LatToY(st, was.lat)),
+                    static_cast<int>(geo::LonToX(st, pos.lon)), static_cast<int>(geo::LatToY(st, pos.lat)), 9);
+      symbols::DrwUnit(st, hilite, prev->second, mark, "", 0, 2);
     }
-    DrwUnit(st, hilite, rec, mark, "", 0, 1);
+    symbols::DrwUnit(st, hilite, rec, mark, "", 0, 1);
     last[call] = rec;
     std::string key = st.plat.InKey();
     if (!key.empty()) {
       v.CenLat = v.CurLat = pos.lat;
       v.CenLon = v.CurLon = pos.lon;
-      if (key == " ") run.mapOk = MapRedraw(st);
+      if (key == " ") run.mapOk = maps::MapRedraw(st);
       Command(st, run, key);
       Banner(st);
     }
@@ -217,7 +217,7 @@ std::vector<Rec80> ReplayRun(Station& st, ReplaySource& src) {
   v.CenLon = saved.lon;
   v.Range = saved.range;
   st.mode.deadReckoning = dr;
-  if (viewChanged) MapRedraw(st);
+  if (viewChanged) maps::MapRedraw(st);
   ClearRow(st, bottom - 1);
   StatusLine(st);
   StatusLine2(st);
@@ -248,7 +248,7 @@ void FileReplay(Station& st) {
   if (!ok) {
     PrintAt(st, PromptRow(st), 1, "FILE ERROR!", 12, 0);
     Delay(st, 1);
-    MapRedraw(st);
+    maps::MapRedraw(st);
     StatusLine(st);
     StatusLine2(st);
     st.tbl.Page = "MAP";
@@ -263,4 +263,4 @@ void ReplayTrackMemory(Station& st) {
   ReplayRun(st, src);
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -9,8 +9,10 @@
 #include "core/record.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 struct ReplaySource {
   enum Kind { Memory, Track, Backup, Nmea };
@@ -37,4 +39,4 @@ void FileReplay(Station& st);
 // OPERATIONS ReplayTrks: replays the track memory.
 void ReplayTrackMemory(Station& st);
 
-}  // namespace zova
+}  // namespace zova::files

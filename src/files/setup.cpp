@@ -22,7 +22,7 @@
 #include "transmit/posit.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::files {
 
 namespace {
 
@@ -42,7 +42,7 @@ bool AskNumber(Station& st, const std::string& question, double& out) {
 }
 
 void Redraw(Station& st) {
-  ViewRedraw(st);  // the map with its cursor readout, as the space bar draws it
+  maps::ViewRedraw(st);  // the map with its cursor readout, as the space bar draws it
   StatusLine(st);
   StatusLine2(st);
 }
@@ -74,7 +74,7 @@ void WideCommand(Station& st) {
   if (alias != st.cfg.DigiAlias) {
     st.cfg.DigiAlias = alias;
     if (alias == "WIDE") st.tbl.PList[0].putField(45, 80, "WIDE (manual) ");
-    InitTnc(st);
+    tnc::InitTnc(st);
   }
   Redraw(st);
 }
@@ -106,7 +106,7 @@ void ScreenModeTest(Station& st) {
   }
   scr.SetTextRows(25);
   c.ScrRows = 25;
-  SetViewGeometry(st);
+  geo::SetViewGeometry(st);
   Redraw(st);
 }
 
@@ -123,7 +123,7 @@ std::string MscatMarks(double heading, double power) {
 void SetupMenu(Station& st) {
   std::string k = Menu(st, "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide");
   if (k == "T") {
-    InitTnc(st);
+    tnc::InitTnc(st);
   } else if (k == "P") {
     PosRate(st, [&](const std::string& q) { return Ask(st, q); });
   } else if (k == "S") {
@@ -154,7 +154,7 @@ void OtherSetupMenu(Station& st) {
   } else if (k == "G") {
     st.mode.GameMode = !st.mode.GameMode;
     if (st.mode.GameMode) st.tx.gameMoves = st.tx.gameHisMoves = 0;
-    InitTnc(st);
+    tnc::InitTnc(st);
   } else if (k == "M") {
     if (AskNumber(st, "Enter your magnetic variation in degrees (W is -)", v) && std::fabs(v) <= 180)
       c.magVar = basic::Fix(v);
@@ -183,7 +183,7 @@ void ModeKey(Station& st, char k) {
       break;
     case 'N':
       m.AltNet = !m.AltNet;
-      InitTnc(st);
+      tnc::InitTnc(st);
       break;
     case 'D':
       m.DxMode = !m.DxMode;
@@ -208,9 +208,9 @@ void ModeKey(Station& st, char k) {
       m.GridMode = !m.GridMode;
       m.GridRx = m.GridMode;
       c.otherBcns = m.GridMode;
-      if (m.GridMode) HookShow(st, 0);
-      InitTnc(st);
-      GridPositSwitch(st, m.GridMode);
+      if (m.GridMode) lists::HookShow(st, 0);
+      tnc::InitTnc(st);
+      transmit::GridPositSwitch(st, m.GridMode);
       break;
     case 'I':
       m.IgnoreMode = !m.IgnoreMode;
@@ -218,7 +218,7 @@ void ModeKey(Station& st, char k) {
         m.DxMode = false;
         c.otherBcns = false;
       }
-      InitTnc(st);
+      tnc::InitTnc(st);
       StatusLine2(st);
       break;
     case 'V':
@@ -229,7 +229,7 @@ void ModeKey(Station& st, char k) {
       break;
     case 'S':
       m.SpaceMode = !m.SpaceMode;
-      InitTnc(st);
+      tnc::InitTnc(st);
       break;
     case 'T': {
       m.MscatMode = !m.MscatMode;
@@ -241,8 +241,8 @@ void ModeKey(Station& st, char k) {
       st.tx.mscatDuty = duty >= 1 && duty <= 100 ? static_cast<int>(duty) : 33;
       t.LList[0].put(26, MscatMarks(heading, power));
       st.tx.UnPath = "";
-      PathSync(st);
-      InitTnc(st);
+      transmit::PathSync(st);
+      tnc::InitTnc(st);
       break;
     }
     case 'O':
@@ -286,12 +286,12 @@ void GpsOptionsMenu(Station& st) {
     st.tx.MovePer = 180;
     StatusLine(st);
     StatusLine2(st);
-    GpsPeriodsDialog(st);
+    gps::GpsPeriodsDialog(st);
     return;
   } else if (k == "O") {
     c.port2Off = !c.port2Off;
   } else if (k == "N") {
-    NmeaLogSwitch(st, !st.tx.NmeaLog);
+    gps::NmeaLogSwitch(st, !st.tx.NmeaLog);
   } else {
     return;
   }
@@ -299,4 +299,4 @@ void GpsOptionsMenu(Station& st) {
   StatusLine2(st);
 }
 
-}  // namespace zova
+}  // namespace zova::files

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::files {
 
 // SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide.
 void SetupMenu(Station& st);
@@ -23,4 +25,4 @@ void GpsOptionsMenu(Station& st);
 // most "9").
 std::string MscatMarks(double heading, double power);
 
-}  // namespace zova
+}  // namespace zova::files

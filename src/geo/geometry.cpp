@@ -7,7 +7,7 @@
 
 #include "core/basic.h"
 
-namespace zova {
+namespace zova::geo {
 
 namespace {
 
@@ -85,4 +85,4 @@ RecPosition RecLatLon(const Rec80& rec) {
   return p;
 }
 
-}  // namespace zova
+}  // namespace zova::geo

@@ -6,7 +6,7 @@
 
 #include "core/record.h"
 
-namespace zova {
+namespace zova::geo {
 
 struct LatLonText {
   std::string lat;  // 8 characters: DDMM.mm + "N" or "S"
@@ -33,4 +33,4 @@ struct RecPosition {
 
 RecPosition RecLatLon(const Rec80& rec);
 
-}  // namespace zova
+}  // namespace zova::geo

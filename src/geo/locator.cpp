@@ -7,7 +7,7 @@
 #include "core/station.h"
 #include "geo/geometry.h"
 
-namespace zova {
+namespace zova::geo {
 
 using basic::Right;
 
@@ -94,4 +94,4 @@ std::string NgrText(float lonWest, float lat) {
   return text;
 }
 
-}  // namespace zova
+}  // namespace zova::geo

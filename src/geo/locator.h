@@ -4,8 +4,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::geo {
 
 // The six-character grid-square locator of a position (longitude positive west).
 std::string GridLocator(float lat, float lon);
@@ -17,4 +19,4 @@ std::string OwnLocator(const Station& st);
 // Empty outside 49..60 north and 2 east..8 west.
 std::string NgrText(float lonWest, float lat);
 
-}  // namespace zova
+}  // namespace zova::geo

@@ -3,7 +3,7 @@
 
 #include "core/station.h"
 
-namespace zova {
+namespace zova::geo {
 
 void SetViewGeometry(Station& st) {
   auto& v = st.view;
@@ -34,4 +34,4 @@ void TiltXY(const Station& st, float& x, float& y) {
   y = yt;
 }
 
-}  // namespace zova
+}  // namespace zova::geo

@@ -3,8 +3,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::geo {
 
 // Screen geometry of the display type: YCen, YFac and RowPx from Display and ScrRows.
 void SetViewGeometry(Station& st);
@@ -15,4 +17,4 @@ float LatToY(const Station& st, float lat);
 // converge towards column 320 and are squeezed into the lower part of the screen.
 void TiltXY(const Station& st, float& x, float& y);
 
-}  // namespace zova
+}  // namespace zova::geo

@@ -10,7 +10,7 @@
 #include "decode/decoders.h"
 #include "tnc/ports.h"
 
-namespace zova {
+namespace zova::gps {
 
 using basic::Left;
 using basic::Mid;
@@ -113,7 +113,7 @@ std::string ArnavRead(Station& st, std::string& line) {
   const double start = st.Timer();
   while (st.core.tncCom && Waiting(st) >= 4) {
     if (std::fabs(st.Timer() - start) > kBurstLimit) break;
-    std::string r = ReadLine(st);
+    std::string r = tnc::ReadLine(st);
     Apply(st, f, r);
   }
   Delay(st, 0.3);
@@ -130,4 +130,4 @@ std::string ArnavRead(Station& st, std::string& line) {
   return report;
 }
 
-}  // namespace zova
+}  // namespace zova::gps

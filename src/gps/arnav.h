@@ -4,8 +4,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::gps {
 
 // line: the rebuilt monitored line (own callsign + ">ZOVA:" + the device text from the STX
 // on). Reads the rest of the burst from the TNC port, replaces the line by its header + the
@@ -13,4 +15,4 @@ struct Station;
 // Declared for the receive routine in decode/decoders.h as well.
 std::string ArnavRead(Station& st, std::string& line);
 
-}  // namespace zova
+}  // namespace zova::gps

@@ -18,7 +18,7 @@
 #include "maps/maps.h"
 #include "tnc/ports.h"
 
-namespace zova {
+namespace zova::gps {
 
 using basic::Instr;
 using basic::Left;
@@ -91,7 +91,7 @@ void ApplyRecord(Station& st, const Rec80& rec) {
   auto& t = st.tbl;
   if (FindP(st, std::string(rec.cols(1, 10))) < 0) return;
   t.NewPos = rec;
-  PositUpdate(st);
+  lists::PositUpdate(st);
 }
 
 void ClearHeld(Station& st) {
@@ -213,7 +213,7 @@ void NmeaLatLon(Station& st, const std::string& line, int& p, std::string& text,
 
 void PdcCorr(Station& st, Rec80& rec) {
   auto& g = st.gps;
-  RecPosition pos = RecLatLon(rec);
+  geo::RecPosition pos = geo::RecLatLon(rec);
   const auto& c = st.cfg;
   bool reference = rec.cols(1, 10) == st.tbl.PList[0].cols(1, 10) && (c.ownLat != 0 || c.ownLon != 0);
   if (reference) {
@@ -244,8 +244,8 @@ void PdcCorr(Station& st, Rec80& rec) {
     }
     return;
   }
-  if (st.tbl.Page == "MAP") st.scr().Circle(LonToX(st, pos.lon), LatToY(st, pos.lat), 2, 4);
-  LatLonText fixed = FmtLatLon(pos.lat + g.PdcErrLat, pos.lon + g.PdcErrLon);
+  if (st.tbl.Page == "MAP") st.scr().Circle(geo::LonToX(st, pos.lon), geo::LatToY(st, pos.lat), 2, 4);
+  geo::LatLonText fixed = geo::FmtLatLon(pos.lat + g.PdcErrLat, pos.lon + g.PdcErrLon);
   rec.put(26, fixed.lat);
   rec.put(35, fixed.lon);
 }
@@ -280,7 +280,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     return false;
   }
   const bool own = idx == 0;
-  const std::string sym = Left(StnSymbol(st) + " ", 1);
+  const std::string sym = Left(decode::StnSymbol(st) + " ", 1);
   const std::string T = Mid(L, s + 4, 3);
   int p = s + 7;
   if (t.RxTag != "LN2:") t.RxTag = T + ":";
@@ -473,8 +473,8 @@ void NmeaHeldStep(Station& st) {
   t.PIdx = keepIdx;
 }
 
-PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10) {
-  PosResult r;
+decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10) {
+  decode::PosResult r;
   const std::string own10(st.tbl.PList[0].cols(1, 10));
   const bool raw = Call10(call10) != own10;
   std::string line = sentence;
@@ -613,10 +613,10 @@ void NmeaFix(Station& st) {
     st.tbl.PIdx = 0;
     if (NmeaSentence(st, sentence, std::string(st.tbl.PList[0].cols(1, 10))).accepted) {
       st.core.fixTaken = true;
-      PositUpdate(st);
+      lists::PositUpdate(st);
     }
   }
   st.core.lastFix = st.Timer();
 }
 
-}  // namespace zova
+}  // namespace zova::gps

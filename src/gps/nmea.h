@@ -11,8 +11,10 @@
 #include "decode/decoders.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::gps {
 
 // One sentence whose "$" stands at column s + 1 of line, for the station with callsign field
 // call10 (10 characters); raw: it came inside another station's packet. Sets PIdx (adding the
@@ -71,9 +73,9 @@ void NmeaFix(Station& st);
 // An NMEA sentence: the own GPS (call10 = the own callsign) or another station's raw
 // beacon. Accepted when NewPos holds a record for PositUpdate (at PIdx); held records that a
 // later sentence completed are applied before it returns.
-PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
+decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
 // A beacon of NMEA-like fields ("," or "." at information column 7): its GGA body is put into
 // the line in place.
 void NmeaFieldBeacon(Station& st, std::string& line, int c);
 
-}  // namespace zova
+}  // namespace zova::gps

@@ -9,7 +9,7 @@
 #include "core/timing.h"
 #include "gps/nmea.h"
 
-namespace zova {
+namespace zova::gps {
 
 using basic::Instr;
 using basic::Left;
@@ -113,4 +113,4 @@ std::string NmeaLine(Station& st, const std::string& line) {
   return std::string(10, ' ') + st.tbl.RecStamp + prefix + pos + "/" + cs + alt;
 }
 
-}  // namespace zova
+}  // namespace zova::gps

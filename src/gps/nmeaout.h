@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::gps {
 
 // The lines NmeaOut writes for a record: a GGA, and a VTG when the record has a
 // course/speed pair (empty otherwise). Time field: hhmmss + ",".
@@ -24,4 +26,4 @@ void NmeaOut(Station& st, int i);
 // (symbol "/", course and speed in columns 45-51); "" when the line gives none.
 std::string NmeaLine(Station& st, const std::string& line);
 
-}  // namespace zova
+}  // namespace zova::gps

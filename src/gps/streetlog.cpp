@@ -12,7 +12,7 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 
-namespace zova {
+namespace zova::gps {
 
 namespace {
 
@@ -43,7 +43,7 @@ void StreetLog(Station& st) {
     if (dir.OpenWrite("temp.pos", out) != 0) return;
     int first = t.PCnt > kNewest - 1 ? t.PCnt - (kNewest - 1) : 0;
     for (int i = first; i <= t.PCnt && i < kListSize; ++i) {
-      RecPosition pos = RecLatLon(t.PList[i]);
+      geo::RecPosition pos = geo::RecLatLon(t.PList[i]);
       if (pos.lat == 0 || pos.lon == 0) continue;
       out << StreetLine(pos.lat, pos.lon, t.PList[i].col(44), std::string(t.PList[i].cols(1, 9))) << "\r\n";
     }
@@ -63,4 +63,4 @@ void StreetLogStep(Station& st) {
   st.core.lastStreet = now;
 }
 
-}  // namespace zova
+}  // namespace zova::gps

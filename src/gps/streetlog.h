@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::gps {
 
 // One line of the file: latitude and east-positive longitude in print zones of 14
 // columns, then " Type" + symbol + " " + the first 9 characters of the record.
@@ -16,4 +18,4 @@ void StreetLog(Station& st);
 // Main loop: with the street log on, the file is written again every device period.
 void StreetLogStep(Station& st);
 
-}  // namespace zova
+}  // namespace zova::gps

@@ -17,7 +17,7 @@
 #include "maps/view.h"
 #include "platform/keys.h"
 
-namespace zova {
+namespace zova::lists {
 
 namespace {
 
@@ -35,7 +35,7 @@ bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
 void RecentreAndRedraw(Station& st) {
   st.view.CenLat = st.view.CurLat;
   st.view.CenLon = st.view.CurLon;
-  ViewRedraw(st);
+  maps::ViewRedraw(st);
   StatusLine(st);
   StatusLine2(st);
 }
@@ -85,7 +85,7 @@ void HookShow(Station& st, int i) {
   if (i < 0 || i > std::min(t.PCnt, kListSize - 1)) return;
   t.PIdx = i;
   const Rec80& rec = t.PList[i];
-  const RecPosition pos = RecLatLon(rec);
+  const geo::RecPosition pos = geo::RecLatLon(rec);
   if (pos.lat != 0 || pos.lon != 0) {
     v.CurLat = pos.lat;
     v.CurLon = pos.lon;
@@ -93,7 +93,7 @@ void HookShow(Station& st, int i) {
     v.CurLat = v.CenLat;
     v.CurLon = v.CenLon;
   }
-  PlotCur(st);
+  maps::PlotCur(st);
 
   const int rows = st.core.ScrRows;
   const bool hooked = i == t.HookIdx;
@@ -127,7 +127,7 @@ void HookAtCursor(Station& st) {
   const float r = v.Range * 0.0008f;
   int found = -1;
   for (int i = std::min(t.PCnt, kListSize - 1); i >= 0 && found < 0; --i) {
-    const RecPosition p = RecLatLon(t.PList[i]);
+    const geo::RecPosition p = geo::RecLatLon(t.PList[i]);
     if (std::fabs(p.lat - v.CurLat) < r && std::fabs(p.lon - v.CurLon) < r) found = i;
   }
   t.PIdx = found;
@@ -153,7 +153,7 @@ void HookStep(Station& st, int step) {
   if (pg.StepIdx > last) pg.StepIdx = 0;
   if (pg.StepIdx < 0) pg.StepIdx = last;
   HookShow(st, pg.StepIdx);
-  const RecPosition p = RecLatLon(t.PList[pg.StepIdx]);
+  const geo::RecPosition p = geo::RecLatLon(t.PList[pg.StepIdx]);
   const auto& v = st.view;
   if (std::fabs(v.CenLon - p.lon) > v.Range / 38 || std::fabs(v.CenLat - p.lat) > v.Range / 55) {
     PrintAt(st, 1, 1, " NOTE:  STATION IS OFF SCREEN.   HIT HOME KEY TO RE-CENTER and RE-DRAW MAP     ", 15, 0);
@@ -166,7 +166,7 @@ void GotoStation(Station& st) {
   auto& t = st.tbl;
   if (t.PIdx < 0 || t.PIdx > t.PCnt) return;
   const int i = t.PIdx;
-  const RecPosition p = RecLatLon(t.PList[i]);
+  const geo::RecPosition p = geo::RecLatLon(t.PList[i]);
   if (p.lat != 0 && p.lon != 0) {
     st.view.CurLat = p.lat;
     st.view.CurLon = p.lon;
@@ -215,7 +215,7 @@ void LCmds(Station& st, int i) {
     } else {
       AddP(st, call10);
       const int n = t.PIdx;
-      ViewRedraw(st);
+      maps::ViewRedraw(st);
       StatusLine(st);
       StatusLine2(st);
       t.HookIdx = n;
@@ -232,7 +232,7 @@ int FindStation(Station& st) {
   const std::string reply = basic::RTrim(Prompt(st, "Enter CALLSIGN or [GridSquare", 12));
   if (reply.empty()) return kFindCancelled;
   if (reply[0] == '[' && reply.size() > 3) {
-    GridFix g = parseGdSq(st, reply + "]", 0, "ABCD      ");
+    decode::GridFix g = decode::parseGdSq(st, reply + "]", 0, "ABCD      ");
     if (g.valid) {
       st.view.CenLat = g.lat;
       st.view.CenLon = g.lon;
@@ -287,7 +287,7 @@ void FindCommand(Station& st) {
   const int row = st.pages.listRow;
   switch (result) {
     case kFindGrid:
-      ViewRedraw(st);
+      maps::ViewRedraw(st);
       StatusLine(st);
       StatusLine2(st);
       break;
@@ -370,4 +370,4 @@ int SelectedIndex(const Station& st) {
   return i >= pg.firstShown && i <= pg.lastShown ? i : -1;
 }
 
-}  // namespace zova
+}  // namespace zova::lists

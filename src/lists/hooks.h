@@ -8,8 +8,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::lists {
 
 // Shows P-List entry i as the selected station: the cursor goes to it, a ring is drawn round
 // it, and its record, latest beacon, path and heard counts fill the bottom lines.
@@ -55,4 +57,4 @@ int SelectedIndex(const Station& st);
 // on the map; moved says on return whether the map centre moved (the caller redraws).
 void AutoTrack(Station& st, bool& moved, float lat, float lon);
 
-}  // namespace zova
+}  // namespace zova::lists

@@ -17,7 +17,7 @@
 #include "maps/maps.h"
 #include "symbols/units.h"
 
-namespace zova {
+namespace zova::lists {
 
 namespace {
 
@@ -67,23 +67,23 @@ void PositUpdate(Station& st) {
   if (Corrupt(t.NewPos)) return;
 
   bool alarmMoved = false;
-  const bool moved = PosMoved(st, t.NewPos, alarmMoved) == 2;
+  const bool moved = decode::PosMoved(st, t.NewPos, alarmMoved) == 2;
   if (alarmMoved) t.alarmMoved = true;
 
   const bool onMap = MapKept(st);
-  if (onMap) EraseUnit(st, idx);
+  if (onMap) symbols::EraseUnit(st, idx);
   // With NETCON this station alone controls its uplinks: a report of one from outside
   // never replaces it.
   if (!(st.mode.netcon && OwnUplink(t.PList[idx].col(18)))) t.PList[idx] = t.NewPos;
   if (moved) TrackAppend(st, idx);
   if (onMap) {
-    DrawUnit(st, idx);
-    const RecPosition pos = RecLatLon(t.PList[idx]);
+    symbols::DrawUnit(st, idx);
+    const geo::RecPosition pos = geo::RecLatLon(t.PList[idx]);
     bool centreMoved = false;
     AutoTrack(st, centreMoved, pos.lat, pos.lon);
     // The map follows the tracked station; a map on the hidden page waits until it is shown.
     if (centreMoved && t.Page == "MAP") {
-      MapRedraw(st);
+      maps::MapRedraw(st);
       StatusLine(st);
       StatusLine2(st);
     }
@@ -184,4 +184,4 @@ void ZeroMem(Station& st) {
   t.HrSlots = 0;
 }
 
-}  // namespace zova
+}  // namespace zova::lists

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::lists {
 
 // Applies NewPos to P-List entry PIdx. A record with "%" or "&" among columns 18-43 is
 // corrupt and ignored. A move beyond the position filter (or a changed comment) appends a
@@ -33,4 +35,4 @@ void ZeroMem(Station& st);
 // (HH:MM:SS), from the local clock.
 std::string TimeMarkText(Station& st);
 
-}  // namespace zova
+}  // namespace zova::lists

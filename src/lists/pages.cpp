@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "symbols/units.h"
 
-namespace zova {
+namespace zova::lists {
 
 namespace {
 
@@ -221,7 +221,7 @@ void ShowPositsJust(Station& st) {
   const int count = std::min(t.PCnt, kListSize - 1);
   int first = -1, last = -1;
   for (int i = 0; i <= count && row <= bottom; ++i) {
-    if (!FilterMatch(filter, t.PList[i].col(44))) continue;
+    if (!symbols::FilterMatch(filter, t.PList[i].col(44))) continue;
     PrintAt(st, row++, 1, PositsRowText(st, i), PositsFg(st, i), 0);
     if (first < 0) first = i;
     last = i;
@@ -387,7 +387,7 @@ void RedrawPage(Station& st) {
   else if (c == "P") ShowPosits(st);
   else if (c == "A") ShowAllBcns(st);
   else {
-    MapRedraw(st);
+    maps::MapRedraw(st);
     StatusLines(st);
   }
 }
@@ -416,4 +416,4 @@ bool PageKey(Station& st, int scan) {
   return ScrollList(st, scan == keys::kPgUp ? -kPageStep : kPageStep);
 }
 
-}  // namespace zova
+}  // namespace zova::lists

@@ -7,8 +7,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::lists {
 
 // The rows a list occupies: 17 records from row 6 down to row 22.
 inline constexpr int kListTopRow = 6;
@@ -76,4 +78,4 @@ bool ScrollList(Station& st, int lines);
 // Returns false (nothing done) for another key or when no list page is on view.
 bool PageKey(Station& st, int scan);
 
-}  // namespace zova
+}  // namespace zova::lists

@@ -14,7 +14,7 @@
 #include "platform/canvas.h"
 #include "symbols/units.h"
 
-namespace zova {
+namespace zova::maps {
 
 namespace {
 
@@ -155,7 +155,7 @@ void FeaturesMenu(Station& st) {
     default:
       break;
   }
-  if (redraw == Units) DrawAllUnits(st);
+  if (redraw == Units) symbols::DrawAllUnits(st);
   else if (redraw == Labels) LabelPass(st);
   else Redraw(st, 0, false);
 }
@@ -190,4 +190,4 @@ void BordersOff(Station& st) {
   st.map.hierarchy = false;
 }
 
-}  // namespace zova
+}  // namespace zova::maps

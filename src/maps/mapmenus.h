@@ -2,8 +2,10 @@
 #pragma once
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::maps {
 
 // "MAPcmds:  Altmap Brdrs Chng Features Hrchry Lock Overlay Plots Save Which".
 void MapCmdsMenu(Station& st);
@@ -14,4 +16,4 @@ void PlotsMenu(Station& st);
 // The space bar's map redraw ends the borders display first.
 void BordersOff(Station& st);
 
-}  // namespace zova
+}  // namespace zova::maps

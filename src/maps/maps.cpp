@@ -15,7 +15,7 @@
 #include "maps/plot.h"
 #include "symbols/units.h"
 
-namespace zova {
+namespace zova::maps {
 
 namespace {
 
@@ -383,9 +383,9 @@ bool MapRedraw(Station& st) {
   PltLines(st);
   st.view.CurLat = st.view.CenLat;
   st.view.CurLon = st.view.CenLon;
-  DrawAllUnits(st);
+  symbols::DrawAllUnits(st);
   m.RedrawKind = 0;
   return true;
 }
 
-}  // namespace zova
+}  // namespace zova::maps

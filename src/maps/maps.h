@@ -7,7 +7,7 @@
 
 #include "core/station.h"
 
-namespace zova {
+namespace zova::maps {
 
 // 2 ^ INT(log2(r) + 0.000001): ranges from the map list are powers of two.
 float RangePow2(float r);
@@ -41,4 +41,4 @@ int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& slot);
 // cannot run; the message is on the screen).
 bool MapRedraw(Station& st);
 
-}  // namespace zova
+}  // namespace zova::maps

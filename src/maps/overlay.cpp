@@ -13,7 +13,7 @@
 #include "maps/maps.h"
 #include "maps/view.h"
 
-namespace zova {
+namespace zova::maps {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string GridOverlay(Station& st) {
     scr.Line(0, Px(y1), 639, Px(y1), 1);
     scr.Line(0, Px(y2), 639, Px(y2), 1);
   }
-  std::string loc = GridLocator(v.CurLat, v.CurLon);
+  std::string loc = geo::GridLocator(v.CurLat, v.CurLon);
   PrintAt(st, 4, 1, " Grid-SQ " + loc);
   Row4Box(st, 10);
   return loc;
@@ -73,7 +73,7 @@ void RangeRings(Station& st) {
   static constexpr Ring kRings[] = {{51, 15}, {68, 8}, {102, 7}, {204, 8}};
   for (const auto& r : kRings) scr.Circle(320, v.YCen, v.Scale * v.Range / r.divisor, r.colour);
 
-  DistBearing g = GcDist(v.CenLat, v.CenLon, v.CurLat, v.CurLon);
+  geo::DistBearing g = geo::GcDist(v.CenLat, v.CenLon, v.CurLat, v.CurLon);
   float dist = g.nm * 1.1508f;
   if (v.Metric) dist *= 1.609f;
   std::string bearing = basic::Right("000" + basic::NumText(Int(g.bearing)), 3);
@@ -81,8 +81,8 @@ void RangeRings(Station& st) {
   Row4Box(st, 9);
 
   const int cx = 320, cy = Px(v.YCen);
-  float x = LonToX(st, v.CurLon), y = LatToY(st, v.CurLat);
-  if (v.TiltView) TiltXY(st, x, y);
+  float x = geo::LonToX(st, v.CurLon), y = geo::LatToY(st, v.CurLat);
+  if (v.TiltView) geo::TiltXY(st, x, y);
   scr.Line(cx, cy, Px(x), Px(y), 7, 255);
 
   if (v.Range >= 1024) {
@@ -91,8 +91,8 @@ void RangeRings(Station& st) {
     float cosLat = std::cos(v.CenLat / 57.296f);
     float lat = v.CenLat + nm * std::cos(b) / 60;
     float lon = v.CenLon - nm * std::sin(b) / (60 * cosLat);
-    scr.Line(cx, cy, Px(LonToX(st, lon)), Px(LatToY(st, lat)), 14);
+    scr.Line(cx, cy, Px(geo::LonToX(st, lon)), Px(geo::LatToY(st, lat)), 14);
   }
 }
 
-}  // namespace zova
+}  // namespace zova::maps

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::maps {
 
 // Field lines (range 600 and above) or square lines over the map, and " Grid-SQ " with the
 // cursor's locator on text row 4. Returns the locator.
@@ -16,4 +18,4 @@ std::string GridOverlay(Station& st);
 // initial great-circle direction towards the cursor.
 void RangeRings(Station& st);
 
-}  // namespace zova
+}  // namespace zova::maps

@@ -12,7 +12,7 @@
 #include "maps/view.h"
 #include "symbols/symbols.h"
 
-namespace zova {
+namespace zova::maps {
 
 namespace {
 
@@ -59,7 +59,7 @@ void DrawVectors(Station& st, const MapTable::Slot& sl, float kx, float ky, floa
     }
     if (!shown) continue;
     float x = sl.a[i] * kx + x0, y = sl.b[i] * ky + y0;
-    if (tilt) TiltXY(st, x, y);
+    if (tilt) geo::TiltXY(st, x, y);
     int ix = Px(x), iy = Px(y);
     if (first) {
       scr.PSet(ix, iy, colour);
@@ -126,7 +126,7 @@ void PltLines(Station& st) {
   v.Scale = 10000 / v.Range;
   v.XFac = 1.3714286f * v.cosLat;
   const float ky = v.Scale / sl.S, kx = ky * v.XFac;
-  const float x0 = LonToX(st, sl.originLon), y0 = LatToY(st, sl.originLat);
+  const float x0 = geo::LonToX(st, sl.originLon), y0 = geo::LatToY(st, sl.originLat);
   PrintAt(st, 1, 54, "  Drawing  " + sl.name);
   LabelPass(st);
   // A coarse map is not drawn at very small ranges; a map without a usable scale never is.
@@ -146,10 +146,10 @@ void LabelPass(Station& st) {
   for (int i = 0; i < sl.labels; ++i) {
     const auto& lb = sl.label[i];
     if (!(lb.minRange >= v.Range)) continue;
-    float x = LonToX(st, lb.lon), y = LatToY(st, lb.lat);
+    float x = geo::LonToX(st, lb.lon), y = geo::LatToY(st, lb.lat);
     if (v.TiltView) {
       if (y < 0) continue;  // beyond the top edge: above the tilted view's horizon
-      TiltXY(st, x, y);
+      geo::TiltXY(st, x, y);
     }
     LabelAt(st, x, y, basic::RTrim(lb.name), 0);
   }
@@ -160,7 +160,7 @@ void LabelAt(Station& st, float x, float y, std::string text, int s) {
     char code = text.size() > 1 ? text[1] : ' ';
     unsigned char cc = text.size() > 2 ? static_cast<unsigned char>(text[2]) : '0';
     int colour = cc >= 'A' ? cc - 55 : (cc >= '0' && cc <= '9' ? cc - '0' : 0);
-    DrawSymbol(st, code, 0, 0, x, y, colour, 0);
+    symbols::DrawSymbol(st, code, 0, 0, x, y, colour, 0);
     text = text.size() > 3 ? text.substr(3) : std::string();
   }
   const float ch = static_cast<float>(st.scr().CellHeight());
@@ -184,7 +184,7 @@ void MapBrdrs(Station& st, float thresholdFactor) {
   for (int i = 1; i <= m.MapCount; ++i) {
     const auto& e = m.maps[i];
     const float R = e.rng;
-    const float x = LonToX(st, e.lon), y = LatToY(st, e.lat);
+    const float x = geo::LonToX(st, e.lon), y = geo::LatToY(st, e.lat);
     const int ix = Px(x), iy = Px(y);
     // The centre of every map of about the view's range.
     if (R * 2 > v.Range && v.Range > R / 2) {
@@ -216,4 +216,4 @@ void MapBrdrs(Station& st, float thresholdFactor) {
   scr.Box(0, (rows - 2) * ch, 639, rows * ch - 1, 14);
 }
 
-}  // namespace zova
+}  // namespace zova::maps

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::maps {
 
 // Draws the current (or locked) slot as the redraw kind asks: clears the screen for a full
 // redraw, shows the slot name, runs the label pass, draws the vectors, then the frame. A key
@@ -24,4 +26,4 @@ void MapBrdrs(Station& st, float thresholdFactor = 1);
 // The letters of the feature flags that are off ("" when all are on).
 std::string FeaturesOffLetters(const Station& st);
 
-}  // namespace zova
+}  // namespace zova::maps

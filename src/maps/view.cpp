@@ -17,7 +17,7 @@
 #include "maps/maps.h"
 #include "platform/keys.h"
 
-namespace zova {
+namespace zova::maps {
 
 namespace {
 
@@ -52,7 +52,7 @@ void PasteCursor(Station& st) {
 float StepPx(const ViewState& v) { return v.Scale * v.YFac; }
 
 // The position readout in the top-left corner.
-void Readout(Station& st, const LatLonText& t) {
+void Readout(Station& st, const geo::LatLonText& t) {
   auto& v = st.view;
   float shown = v.Range;
   if (v.Metric) shown = v.Range > 4 ? static_cast<float>(basic::Int(basic::Sng(v.Range * 1.875048))) : v.Range * 2;
@@ -66,7 +66,7 @@ void Readout(Station& st, const LatLonText& t) {
 
 std::string PlotCurNow(Station& st, bool keysPaused) {
   auto& v = st.view;
-  auto t = FmtLatLon(v.CurLat, v.CurLon);
+  auto t = geo::FmtLatLon(v.CurLat, v.CurLon);
   if (!OnMapPage(st)) {
     // Another page is on view: there is no map to draw on, only the position to give.
     v.CurX = v.CurY = -100;
@@ -75,10 +75,10 @@ std::string PlotCurNow(Station& st, bool keysPaused) {
   }
   if (!v.cursorOff && InCursorArea(v, v.CurX, v.CurY)) PasteCursor(st);  // erases it
   v.cursorOff = false;
-  v.CurX = LonToX(st, v.CurLon);
-  v.CurY = LatToY(st, v.CurLat);
+  v.CurX = geo::LonToX(st, v.CurLon);
+  v.CurY = geo::LatToY(st, v.CurLat);
   if (InCursorArea(v, v.CurX, v.CurY)) {
-    if (v.TiltView) TiltXY(st, v.CurX, v.CurY);
+    if (v.TiltView) geo::TiltXY(st, v.CurX, v.CurY);
     // The tilted point is tested again, so that the image is erased wherever it was drawn.
     if (InCursorArea(v, v.CurX, v.CurY)) PasteCursor(st);
   }
@@ -291,7 +291,7 @@ void FitAll(Station& st) {
   float minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
   bool any = false;
   for (int i = 1; i <= st.tbl.PCnt; ++i) {
-    auto p = RecLatLon(st.tbl.PList[i]);
+    auto p = geo::RecLatLon(st.tbl.PList[i]);
     if (p.lat == 0 || p.lon == 0) continue;
     any = true;
     minLat = std::min(minLat, p.lat);
@@ -369,7 +369,7 @@ bool PointerStep(Station& st) {
 void NgrReadout(Station& st, float lonWest, float lat) {
   st.tbl.InProc = "in NGR";
   const int h = st.scr().CellHeight();
-  std::string text = NgrText(lonWest, lat);
+  std::string text = geo::NgrText(lonWest, lat);
   if (text.empty()) {
     PrintAt(st, 4, 1, std::string(15, ' '));
     st.scr().Box(0, 0, 123, 3 * h - 1, 12);
@@ -379,4 +379,4 @@ void NgrReadout(Station& st, float lonWest, float lat) {
   st.scr().Box(0, 3 * h - 1, 123, 4 * h - 1, 11);
 }
 
-}  // namespace zova
+}  // namespace zova::maps

@@ -7,8 +7,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::maps {
 
 // The redraw request after a change of centre or range: the map is drawn again (the map page
 // then shows), the altitude scale is added in the tilted view, and the cursor is drawn on the
@@ -66,4 +68,4 @@ bool PointerStep(Station& st);
 // Britain's grid.
 void NgrReadout(Station& st, float lonWest, float lat);
 
-}  // namespace zova
+}  // namespace zova::maps

@@ -7,7 +7,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 
-namespace zova {
+namespace zova::messaging {
 
 using basic::Left;
 using basic::Mid;
@@ -85,4 +85,4 @@ void EraseBltns(Station& st) {
   ShowBltns(st);
 }
 
-}  // namespace zova
+}  // namespace zova::messaging

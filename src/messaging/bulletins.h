@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::messaging {
 
 // The 12-column key of a bulletin record: the sender (at most 9 characters) + ">" + a
 // marker ("B" for senders longer than 6 characters, else a blank) + the end of the
@@ -20,4 +22,4 @@ void ShowBltns(Station& st);
 // Alt-E on the BLTNS page: all bulletins erased, the page drawn again.
 void EraseBltns(Station& st);
 
-}  // namespace zova
+}  // namespace zova::messaging

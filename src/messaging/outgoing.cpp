@@ -14,7 +14,7 @@
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::messaging {
 
 using basic::Left;
 using basic::Mid;
@@ -157,17 +157,17 @@ void MsgPass(Station& st, const std::string& filter) {
       const std::string prefix = Left(line, 3);
       if (prefix != "To ") {
         bool found = false;
-        std::string path = AltPath(st, Left(prefix, 2), &found);
+        std::string path = transmit::AltPath(st, Left(prefix, 2), &found);
         if (found) {
           tx.WantPath = path;
-          PathSync(st);
+          transmit::PathSync(st);
         }
       } else {
         tx.WantPath = tx.UnPath;
-        PathSync(st);
+        transmit::PathSync(st);
       }
-      SendLine(st, OutPacket(line));
-      SendingIndication(st);
+      transmit::SendLine(st, OutPacket(line));
+      transmit::SendingIndication(st);
       if (!tx.XmitNow) {
         now = st.Timer();
         m.MsgPer[k] = std::min(1.5 * m.MsgPer[k] + 2, tx.MaxPer);
@@ -229,4 +229,4 @@ bool EraseOut(Station& st, bool fromCompose) {
   return true;
 }
 
-}  // namespace zova
+}  // namespace zova::messaging

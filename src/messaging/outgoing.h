@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::messaging {
 
 // The queue's capacity and the lines incoming and outgoing share on the MSGS page.
 inline constexpr int kMaxOut = 10;
@@ -43,4 +45,4 @@ void MsgRebase(Station& st);
 // Outgoing lines exist and one of them is pending (the countdown's " M" field).
 bool MsgPending(Station& st);
 
-}  // namespace zova
+}  // namespace zova::messaging

@@ -7,7 +7,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 
-namespace zova {
+namespace zova::messaging {
 
 using basic::Left;
 
@@ -92,4 +92,4 @@ void ShowMail(Station& st) {
   PrintAt(st, row, 1, "          READING THE MAIL ...    (ZOVA processing continues)", kMsgsColour, 0);
 }
 
-}  // namespace zova
+}  // namespace zova::messaging

@@ -4,8 +4,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::messaging {
 
 // The MSGS page: drawn afresh when another page is on view, else only its lines again.
 void ShowMsgs(Station& st);
@@ -18,4 +20,4 @@ bool OnMsgsPage(const Station& st);
 // A line as the MSGS page shows it: without its trailing "{" and number.
 std::string WithoutNumber(const std::string& line);
 
-}  // namespace zova
+}  // namespace zova::messaging

@@ -15,7 +15,7 @@
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::messaging {
 
 using basic::Left;
 using basic::Mid;
@@ -80,7 +80,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
   if (kind == "?ZO") {
     // A directed query: this station's replies go out without the random spread. The
     // query's text starts after the addressee's ":".
-    AreaQuery(st, line, c + 10, 0);
+    decode::AreaQuery(st, line, c + 10, 0);
     if (static_cast<long>(line.size()) < c + 17) return;
   } else if (kind == "ACK") {
     AckMatch(st, source, Mid(line, c + 14, 1));
@@ -112,12 +112,12 @@ void RxMessage(Station& st, const std::string& line, int c) {
     ShowMsgs(st);
     if (st.mode.morseOn && t.AllCnt > 0) {
       const Rec120& last = t.AllBcns[std::min(t.AllCnt, kListSize - 1)];
-      SendMorse(st, "de " + std::string(last.cols(1, 9)) + RTrim(std::string(last.from(25))));
+      transmit::SendMorse(st, "de " + std::string(last.cols(1, 9)) + RTrim(std::string(last.from(25))));
     }
     if (Beeps(st)) st.plat.speaker().Sound(1000, 3);
     if (!st.mode.DxMode) AddAll(st, Left(s, 9) + " " + Mid(s, 10, std::max(0L, static_cast<long>(s.size()) - 12)));
   }
-  if (st.mode.NetRole != -1) SendLine(st, Pad9(source) + reply);
+  if (st.mode.NetRole != -1) transmit::SendLine(st, Pad9(source) + reply);
 }
 
 int AckMatch(Station& st, const std::string& source, const std::string& number) {
@@ -158,4 +158,4 @@ void MailLog(Station& st, const std::string& line, int c, const std::string& sou
   if (st.tbl.Page == "MAIL") ShowMail(st);
 }
 
-}  // namespace zova
+}  // namespace zova::messaging

@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::messaging {
 
 // A message packet (information column 10 ":"): line is the whole monitored line, c the
 // 1-based column of the ":" that ends the header; the sender is the packet's source
@@ -24,4 +26,4 @@ int AckMatch(Station& st, const std::string& source, const std::string& number);
 // message already in the ring).
 void MailLog(Station& st, const std::string& line, int c, const std::string& source, const std::string& addressee);
 
-}  // namespace zova
+}  // namespace zova::messaging

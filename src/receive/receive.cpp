@@ -19,7 +19,7 @@
 #include "tnc/terminals.h"
 #include "transmit/scheduler.h"
 
-namespace zova {
+namespace zova::receive {
 
 using basic::Instr;
 using basic::Left;
@@ -187,7 +187,7 @@ namespace {
 
 // The L-List update for a station found or added: call10 and info are the station's own
 // callsign and information field; pos may give the text to store instead.
-void UpdateLatest(Station& st, const std::string& call10, std::string info, const PosResult& pos = {}) {
+void UpdateLatest(Station& st, const std::string& call10, std::string info, const decode::PosResult& pos = {}) {
   auto& t = st.tbl;
   int i = t.LIdx;
   if (i <= 0) return;
@@ -199,11 +199,11 @@ void UpdateLatest(Station& st, const std::string& call10, std::string info, cons
   if (repeat) return;
   if ((st.mode.GridMode || !st.cfg.otherBcns) && !st.mode.DxMode) {
     AddAll(st, std::string(t.LList[i].str()));
-    if (st.mode.morseOn) SendMorse(st, std::string(t.LList[i].trimmed()));
+    if (st.mode.morseOn) transmit::SendMorse(st, std::string(t.LList[i].trimmed()));
     t.RxTag = "New:";
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
-  if (t.Page == "LSL") ReprintLatestRow(st, i);
+  if (t.Page == "LSL") lists::ReprintLatestRow(st, i);
 }
 
 // The dispatch of an accepted packet on its information field. Returns when done.
@@ -212,10 +212,10 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   int c = h.c;
   std::string info = line.substr(c);
   if (UCase(Left(info, 6)) == "?ZOVA?") {
-    AreaQuery(st, line, c, 1);
+    decode::AreaQuery(st, line, c, 1);
     return;
   }
-  if (Left(info, 4) == "?WX?") WxQuery(st);
+  if (Left(info, 4) == "?WX?") decode::WxQuery(st);
   if (Left(info, 7) == "!ZOVA1<" && static_cast<int>(line.size()) == c + 24) {
     st.rx.lastIdent = info.substr(7);
     st.cfg.ssidSyms = Left(st.rx.lastIdent, 15);
@@ -258,7 +258,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   }
   char ch10 = Info(line, c, 10);
   if (ch10 == ':') {
-    RxMessage(st, line, c);
+    messaging::RxMessage(st, line, c);
     return;
   }
   // A relayed object is stored under its own name; the L-List entry stays the relaying
@@ -266,7 +266,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   const std::string srcCall = h.call10, srcInfo = line.substr(c);
   bool relayed = false;
   if (ch10 == '*' || ch10 == '-') {
-    if (Info(line, c, 26) == '/' && ObjRelay(st, line, h.s, c, h.call10)) {
+    if (Info(line, c, 26) == '/' && decode::ObjRelay(st, line, h.s, c, h.call10)) {
       relayed = true;
       h.c = c;
       st.rx.RxCall = h.call10;
@@ -280,20 +280,20 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   }
   char ch7 = Info(line, c, 7);
   if (ch7 == ',' || ch7 == '.') {
-    NmeaFieldBeacon(st, line, c);
+    gps::NmeaFieldBeacon(st, line, c);
     st.core.rxLine = line;
   }
   info = line.substr(c);
   if (!info.empty() && info[0] == '$') {
-    PosResult r = NmeaSentence(st, info, h.call10);
+    decode::PosResult r = gps::NmeaSentence(st, info, h.call10);
     if (r.accepted) st.rx.posUpdate = true;
     UpdateLatest(st, h.call10, info, r);
     return;
   }
   t.RxTag = "ZOV:";
-  PosResult r = PosRpt(st, line, c);
-  if (r.tryGrid) r = GridReport(st, line, c);
-  if (!r.morse.empty()) SendMorse(st, r.morse);
+  decode::PosResult r = decode::PosRpt(st, line, c);
+  if (r.tryGrid) r = decode::GridReport(st, line, c);
+  if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
   if (r.accepted) st.rx.posUpdate = true;
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
   else UpdateLatest(st, h.call10, line.substr(c), r);
@@ -333,7 +333,7 @@ void DoRcvPkt(Station& st, std::string line) {
   bool gpsOnPort1 = st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
   if (gpsOnPort1 && st.mode.gpsPolling && Left(line, 1) == "$" && Col(line, 7) == ',' && !core.heldNmea) {
     t.PIdx = 0;
-    if (NmeaSentence(st, line, std::string(t.PList[0].cols(1, 10))).accepted) st.rx.posUpdate = true;
+    if (gps::NmeaSentence(st, line, std::string(t.PList[0].cols(1, 10))).accepted) st.rx.posUpdate = true;
     return finish();
   }
   if (st.cfg.arnav) {
@@ -342,7 +342,7 @@ void DoRcvPkt(Station& st, std::string line) {
     if (stx > 0 && stx < 8 && placed) {
       line = std::string(t.PList[0].cols(1, 9)) + ">ZOVA:" + line.substr(stx - 1);
       core.rxLine = line;
-      std::string report = ArnavRead(st, line);
+      std::string report = gps::ArnavRead(st, line);
       t.PIdx = 0;
       st.rx.posUpdate = true;
       t.NewPos = std::string(t.PList[0].cols(1, 17)) + report;
@@ -353,12 +353,12 @@ void DoRcvPkt(Station& st, std::string line) {
   if (st.rx.Ln2Idx >= 0 && Mid(line, 4, 4) == "VTG,") {
     t.RxTag = "LN2:";
     t.PIdx = st.rx.Ln2Idx;
-    if (NmeaSentence(st, line, std::string(t.PList[t.PIdx].cols(1, 10))).accepted) st.rx.posUpdate = true;
+    if (gps::NmeaSentence(st, line, std::string(t.PList[t.PIdx].cols(1, 10))).accepted) st.rx.posUpdate = true;
     return finish();
   }
 
   if (Left(line, 7) == "ZOVA DE") {
-    DeLine(st, line);
+    decode::DeLine(st, line);
     core.rxLine = line;
   }
   Header h = ParseHeader(st, line);
@@ -368,11 +368,11 @@ void DoRcvPkt(Station& st, std::string line) {
   }
   FindP(st, h.call10);
   char type = line[h.c];
-  if (type == '\x02' && st.cfg.arnav) ArnavRead(st, line);
+  if (type == '\x02' && st.cfg.arnav) gps::ArnavRead(st, line);
   // A compressed report is rewritten in place as a timed position report; the header (and
   // so the colon's column) stays as it was.
   if (h.code == 99) {
-    std::string rewritten = Czova(st, Mid(line, h.s + 2, 6), line);
+    std::string rewritten = decode::Czova(st, Mid(line, h.s + 2, 6), line);
     if (!rewritten.empty()) {
       line = rewritten;
       core.rxLine = line;
@@ -394,7 +394,7 @@ void RxLoop(Station& st) {
   while (n && waiting()) {
     rx.posUpdate = false;
     t.RxTag = "Hrd:";
-    std::string line = ReadLine(st);
+    std::string line = tnc::ReadLine(st);
     // A bare line end is no packet: nothing to view, count or parse.
     if (line.empty()) continue;
     for (;;) {
@@ -404,7 +404,7 @@ void RxLoop(Station& st) {
       rx.nmeaUnit = -1;
       rx.followOn.clear();
       DoRcvPkt(st, line);
-      if (rx.posUpdate && t.PIdx >= 0) PositUpdate(st);
+      if (rx.posUpdate && t.PIdx >= 0) lists::PositUpdate(st);
       rx.posUpdate = false;
       if (rx.followOn.empty()) break;
       line.swap(rx.followOn);
@@ -416,11 +416,11 @@ void RxLoop(Station& st) {
 }
 
 void TncSession(Station& st, const std::string& kind, const std::string& banner) {
-  TermTnc(st, kind, banner);
-  MapRedraw(st);
+  tnc::TermTnc(st, kind, banner);
+  maps::MapRedraw(st);
   StatusLine(st);
   StatusLine2(st);
   PrintAt(st, st.core.ScrRows, 1, "Enter next ZOVA command...");
 }
 
-}  // namespace zova
+}  // namespace zova::receive

@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::receive {
 
 // The header fields of a monitored line ("SRC>DEST,DIGI*,DIGI:info"), 1-based columns.
 struct Header {
@@ -37,4 +39,4 @@ void ChannelLoad(Station& st);
 // status lines, and a word that monitoring resumed.
 void TncSession(Station& st, const std::string& kind, const std::string& banner);
 
-}  // namespace zova
+}  // namespace zova::receive

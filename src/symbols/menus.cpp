@@ -11,7 +11,7 @@
 #include "platform/keys.h"
 #include "symbols/symbols.h"
 
-namespace zova {
+namespace zova::symbols {
 
 namespace {
 
@@ -120,4 +120,4 @@ void SymChart(Station& st) {
   cv.Box(0, 0, 639, int(334 * st.core.VScale), 15);
 }
 
-}  // namespace zova
+}  // namespace zova::symbols

@@ -5,8 +5,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::symbols {
 
 // How long a symbol-menu step waits for its key.
 inline constexpr double kMenuKeySeconds = 20;
@@ -28,4 +30,4 @@ struct ChartPoint {
 };
 ChartPoint SymChartPoint(const Station& st, int code);
 
-}  // namespace zova
+}  // namespace zova::symbols

@@ -11,7 +11,7 @@
 #include "core/basic.h"
 #include "core/station.h"
 
-namespace zova {
+namespace zova::symbols {
 
 namespace {
 
@@ -629,4 +629,4 @@ void DrawSymbol(Station& st, char code, float course, float speed, float x, floa
   st.tbl.InProc = "Finished Draw Symbol";
 }
 
-}  // namespace zova
+}  // namespace zova::symbols

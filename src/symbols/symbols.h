@@ -6,8 +6,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::symbols {
 
 // The stored figures: digits 0..9 (0..9), the upright cross (10), letters A..J (11..20) and
 // the diagonal cross (21). Figure(i) is "" outside 0..21.
@@ -28,4 +30,4 @@ std::string RotationPrefix(float course);
 void DrawSymbol(Station& st, char code, float course, float speed, float x, float y, int colour,
                 float width = 0);
 
-}  // namespace zova
+}  // namespace zova::symbols

@@ -18,7 +18,7 @@
 #include "geo/projection.h"
 #include "symbols/symbols.h"
 
-namespace zova {
+namespace zova::symbols {
 
 using basic::Instr;
 using basic::Mid;
@@ -74,9 +74,9 @@ bool Altitude(const Rec80& rec, float& feet) {
 }
 
 void Project(const Station& st, float lat, float lon, float& x, float& y) {
-  x = LonToX(st, lon);
-  y = LatToY(st, lat);
-  if (st.view.TiltView) TiltXY(st, x, y);
+  x = geo::LonToX(st, lon);
+  y = geo::LatToY(st, lat);
+  if (st.view.TiltView) geo::TiltXY(st, x, y);
 }
 
 // The label rules: which units get their call written beside them.
@@ -228,7 +228,7 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
   const auto& feat = st.map.feat;
   auto& cv = st.scr();
 
-  const RecPosition pos = RecLatLon(rec);
+  const geo::RecPosition pos = geo::RecLatLon(rec);
   if (pos.lat == 0 && pos.lon == 0) return;  // no position yet
   const UnitExtras ex = ReadExtras(rec);
   const float age = ReportAge(st, rec);
@@ -245,7 +245,7 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
   }
 
   float lat = pos.lat, lon = pos.lon;
-  float x = LonToX(st, lon), y = LatToY(st, lat);
+  float x = geo::LonToX(st, lon), y = geo::LatToY(st, lat);
   float cse = ex.course, spd = ex.speed, width = 0;
   int symColour = colour;
 
@@ -256,9 +256,9 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
     symColour = int(10 * c + t);
     const float farLat = lat + a * a / 1500;
     const float farLon = t == 6 ? lon - b * b / 1500 : lon + b * b / 1500;
-    cse = LatToY(st, farLat);
-    spd = LonToX(st, farLon);
-    if (v.TiltView) TiltXY(st, spd, cse);
+    cse = geo::LatToY(st, farLat);
+    spd = geo::LonToX(st, farLon);
+    if (v.TiltView) geo::TiltXY(st, spd, cse);
     const long brace = Instr(rec.str(), "{", 53);
     if (brace > 0 && v.Range != 0) width = float(Val(Mid(rec.str(), brace + 1, 3))) / v.Range * 182;
   } else if (ex.course != 0 && ex.speed != 0 && st.mode.deadReckoning && feat.headings &&
@@ -266,7 +266,7 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
     // Dead reckoning: where the station should be by now.
     const float d = std::min(ex.speed * age, kMaxStretch);
     const GeoPoint p = OffsetStep(st, lat, lon, d, ex.course);
-    const float nx = LonToX(st, p.lon), ny = LatToY(st, p.lat);
+    const float nx = geo::LonToX(st, p.lon), ny = geo::LatToY(st, p.lat);
     if (!v.TiltView) {
       cv.Circle(Px(x), Px(y), 3, 15);
       cv.Line(Px(x), Px(y), Px(nx), Px(ny), 7);
@@ -280,7 +280,7 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
   }
 
   if (v.TiltView) {
-    TiltXY(st, x, y);
+    geo::TiltXY(st, x, y);
     float feet = 0;
     if (Altitude(rec, feet)) {
       // Aircraft stand at their height on the altitude scale, on a stalk from the ground.
@@ -294,7 +294,7 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
       return;
     }
   }
-  const float groundX = LonToX(st, lon), groundY = LatToY(st, lat);
+  const float groundX = geo::LonToX(st, lon), groundY = geo::LatToY(st, lat);
 
   if (u.phgMode != UnitDisplay::PhgStrength && std::fabs(cse) < kFar && std::fabs(spd) < kFar &&
       std::fabs(x) < kFar && std::fabs(y) < kFar)
@@ -346,10 +346,10 @@ void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::str
       float cx = groundX, cy = groundY;
       if (c.D != 0) {
         const GeoPoint p = OffsetStep(st, lat, lon, c.R / 3, c.D);
-        cx = LonToX(st, p.lon);
-        cy = LatToY(st, p.lat);
+        cx = geo::LonToX(st, p.lon);
+        cy = geo::LatToY(st, p.lat);
       }
-      if (v.TiltView) TiltXY(st, cx, cy);
+      if (v.TiltView) geo::TiltXY(st, cx, cy);
       const float radius = c.R * v.Scale / 51;
       if (strengthPlot) {
         const int s = std::clamp(int(strength), 0, 9);
@@ -389,4 +389,4 @@ void DrawAllUnits(Station& st) {
 void EraseUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 2); }
 void DrawUnit(Station& st, int idx) { DrawUnitEntry(st, idx, 1); }
 
-}  // namespace zova
+}  // namespace zova::symbols

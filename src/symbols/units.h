@@ -11,8 +11,10 @@
 #include "core/record.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::symbols {
 
 // The fields of a record after its symbol (also read by the PHG tools).
 struct UnitExtras {
@@ -78,4 +80,4 @@ void DrawAllUnits(Station& st);
 void EraseUnit(Station& st, int idx);
 void DrawUnit(Station& st, int idx);
 
-}  // namespace zova
+}  // namespace zova::symbols

@@ -9,7 +9,7 @@
 #include "tnc/tncinit.h"
 #include <cmath>
 
-namespace zova {
+namespace zova::tnc {
 
 int ComNumber(const std::string& name) {
   std::string u = basic::UCase(name);
@@ -97,4 +97,4 @@ std::string ReadLine(Station& st) {
   return line;
 }
 
-}  // namespace zova
+}  // namespace zova::tnc

@@ -5,8 +5,10 @@
 #include <string_view>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::tnc {
 
 // COM number (1..4) of a port name "COM1:".."COM4:", 0 for "NONE" or anything else.
 int ComNumber(const std::string& name);
@@ -21,4 +23,4 @@ void TncWrite(Station& st, std::string_view text);
 // Writes text and a carriage return to the TNC port.
 void TncCommand(Station& st, std::string_view text);
 
-}  // namespace zova
+}  // namespace zova::tnc

@@ -12,7 +12,7 @@
 #include "tnc/ports.h"
 #include "tnc/tncinit.h"
 
-namespace zova {
+namespace zova::tnc {
 
 namespace {
 
@@ -172,4 +172,4 @@ void TermPort2(Station& st) {
   PrintAt(st, rows, 1, "Enter next ZOVA command...");
 }
 
-}  // namespace zova
+}  // namespace zova::tnc

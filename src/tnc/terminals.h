@@ -4,8 +4,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::tnc {
 
 // kind "G": the GPS on the shared line; anything else: the TNC. A banner beginning with
 // "*** CONN" is a connection the TNC reported. Ends with the screen cleared; the caller
@@ -14,4 +16,4 @@ void TermTnc(Station& st, const std::string& kind, const std::string& banner);
 // The terminal to the second port's device.
 void TermPort2(Station& st);
 
-}  // namespace zova
+}  // namespace zova::tnc

@@ -11,14 +11,14 @@
 #include "geo/locator.h"
 #include "tnc/ports.h"
 
-namespace zova {
+namespace zova::tnc {
 
 std::string ChooseUnCmd(Station& st) {
   auto& m = st.mode;
   std::string cmd = m.IgnoreMode ? "UN SPCL" : "UN ZOVA";
   if (m.AltNet) cmd = "UN ALTNET";
   if (m.GridMode) cmd = "UN QTH";
-  if (m.MscatMode || m.SpaceMode) cmd = "UN " + OwnLocator(st);
+  if (m.MscatMode || m.SpaceMode) cmd = "UN " + geo::OwnLocator(st);
   if (m.GameMode) cmd = "UN GAME";
   return cmd;
 }
@@ -108,4 +108,4 @@ void TncCleanUp(Station& st) {
   TncCommand(st, "CONV");
 }
 
-}  // namespace zova
+}  // namespace zova::tnc

@@ -5,8 +5,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::tnc {
 
 // The UNPROTO command without its path, for the operating modes in force.
 std::string ChooseUnCmd(Station& st);
@@ -17,4 +19,4 @@ void FlowOn(Station& st, const std::string& banner);
 // Sends the sequence that gives the TNC back to monitoring after a session.
 void TncCleanUp(Station& st);
 
-}  // namespace zova
+}  // namespace zova::tnc

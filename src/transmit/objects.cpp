@@ -15,7 +15,7 @@
 #include "transmit/posit.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::transmit {
 
 using basic::Mid;
 using basic::RTrim;
@@ -97,7 +97,7 @@ void GameMove(Station& st, Rec80& w) {
 // drawn and listed.
 void StoreEntry(Station& st, const Rec80& rec) {
   st.tbl.NewPos = rec;
-  PositUpdate(st);
+  lists::PositUpdate(st);
 }
 
 void OwnPositionObject(Station& st, char kind) {
@@ -139,7 +139,7 @@ void SendObject(Station& st, char kind, int i) {
   if (!((now > t.PNextTx[i] && tx.XmitOn) || tx.XmitNow)) return;
   if (t.Page == "MAP") {
     float mark = t.PMark[i];
-    DrawUnit(st, i);
+    symbols::DrawUnit(st, i);
     t.PMark[i] = mark;
   }
   SendingIndication(st);
@@ -156,7 +156,7 @@ void SendObject(Station& st, char kind, int i) {
 void AddObject(Station& st) {
   auto& t = st.tbl;
   // The position starts at the map cursor; the entry dialog can replace it.
-  std::string pos = PositionEntry(st, PlotCur(st));
+  std::string pos = PositionEntry(st, maps::PlotCur(st));
   std::string name = Prompt(st, "Enter callsign or object name to add");
   if (RTrim(name).empty()) return;  // no name, no object
   name = Call10(name);
@@ -188,7 +188,7 @@ bool ObjectEditor(Station& st, Rec80& rec) {
   Rec80 w = rec;
   w.put(11, t.RecStamp);
   ShowRecord(st, w);
-  std::string sym = SymbolMenu(st);
+  std::string sym = symbols::SymbolMenu(st);
   if (!sym.empty()) w.setCol(44, sym[0]);
   ShowRecord(st, w);
   const char code = w.col(44);
@@ -282,4 +282,4 @@ void QueryCommand(Station& st) {
   st.tx.QueryCount = 2;
 }
 
-}  // namespace zova
+}  // namespace zova::transmit

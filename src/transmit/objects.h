@@ -8,8 +8,10 @@
 #include "core/record.h"
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::transmit {
 
 // Every own object of the P-List, each when it is due; ObjNext follows the soonest.
 void SendObjects(Station& st);
@@ -40,4 +42,4 @@ void QueryCommand(Station& st);
 // The query text for a reply to the radius prompt (the rules of QueryCommand).
 std::string QueryTextFor(const Station& st, const std::string& reply);
 
-}  // namespace zova
+}  // namespace zova::transmit

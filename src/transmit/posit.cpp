@@ -15,7 +15,7 @@
 #include "tnc/ports.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::transmit {
 
 using basic::Left;
 using basic::Mid;
@@ -138,7 +138,7 @@ bool SendPosit(Station& st) {
       Rec80 copy = own;
       float mark = t.PMark[0];  // the drawing may change its copy; the entry keeps its own
       float hilite = 0;
-      DrwUnit(st, hilite, copy, mark, st.unit.filter, 0, 0, 0);
+      symbols::DrwUnit(st, hilite, copy, mark, st.unit.filter, 0, 0, 0);
     }
   }
 
@@ -146,7 +146,7 @@ bool SendPosit(Station& st) {
   SendingIndication(st);
   if (own.cols(26, 32) != kNoLatitude) {
     if (st.mode.AmtorMode) {
-      TncWrite(st, AmtorPositText(st));
+      tnc::TncWrite(st, AmtorPositText(st));
       tx.LastSend = st.Timer();
     } else {
       SendLine(st, report);
@@ -178,12 +178,12 @@ void SendBeacon(Station& st, int mode) {
   switch (mode) {
     case kBeaconSpace:
       SendingIndication(st);
-      TncWrite(st, SpaceBeaconText(st));
+      tnc::TncWrite(st, SpaceBeaconText(st));
       st.tx.LastSend = st.Timer();
       break;
     case kBeaconAmtor:
       SendingIndication(st);
-      TncWrite(st, AmtorBeaconText(st));
+      tnc::TncWrite(st, AmtorBeaconText(st));
       st.tx.LastSend = st.Timer();
       break;
     default:
@@ -224,7 +224,7 @@ void BeaconTextEntry(Station& st) {
   t.LIdx = 0;
   if (t.Page == "LSL") {
     t.RxTag = " Bcn";
-    ReprintLatestRow(st, 0);
+    lists::ReprintLatestRow(st, 0);
   }
   if (!st.mode.DxMode) AddAll(st, S(b.str()));
 }
@@ -232,7 +232,7 @@ void BeaconTextEntry(Station& st) {
 void GridPositSwitch(Station& st, bool on) {
   auto& t = st.tbl;
   if (on) {
-    std::string prefix = "@" + OwnLocator(st) + "]";
+    std::string prefix = "@" + geo::OwnLocator(st) + "]";
     t.PList[0].putField(18, 25, prefix);
     t.LList[0].putField(18, 25, prefix);
     t.PList[0].putField(45, 80, t.LList[0].from(26));
@@ -276,11 +276,11 @@ std::string PositionEntry(Station& st, const std::string& start) {
 void MyPositionEntry(Station& st) {
   auto& own = st.tbl.PList[0];
   // The position under the map cursor is the default: move the cursor there, press I M.
-  LatLonText cur = FmtLatLon(st.view.CurLat, st.view.CurLon);
+  geo::LatLonText cur = geo::FmtLatLon(st.view.CurLat, st.view.CurLon);
   std::string text = PositionEntry(st, cur.lat + "/" + cur.lon);
   own.putField(26, 33, Mid(text, 1, 8));
   own.putField(35, 43, Mid(text, 10, 9));
-  RecPosition p = RecLatLon(own);
+  geo::RecPosition p = geo::RecLatLon(own);
   st.cfg.ownLat = p.lat;
   st.cfg.ownLon = p.lon;
 }
@@ -296,4 +296,4 @@ void CursorHelp(Station& st) {
   }
 }
 
-}  // namespace zova
+}  // namespace zova::transmit

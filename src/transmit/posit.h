@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::transmit {
 
 // Builds the own position report and sends it (the caller has decided it is due). Syncs
 // the path first, refreshes the own time stamp when no GPS or grid mode owns it, sends
@@ -67,4 +69,4 @@ void GridPositSwitch(Station& st, bool on);
 // The help lines shown while the operator moves the map cursor onto the own location.
 void CursorHelp(Station& st);
 
-}  // namespace zova
+}  // namespace zova::transmit

@@ -15,7 +15,7 @@
 #include "transmit/posit.h"
 #include "transmit/send.h"
 
-namespace zova {
+namespace zova::transmit {
 
 using basic::Mid;
 using basic::RTrim;
@@ -25,7 +25,7 @@ namespace {
 // One reply line from the TNC in command mode; nothing to wait for when no port is open.
 std::string TncReply(Station& st) {
   if (st.core.tncCom <= 0 || !st.plat.com(st.core.tncCom).IsOpen()) return "";
-  return ReadLine(st);
+  return tnc::ReadLine(st);
 }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
@@ -36,30 +36,30 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 
 void BeaconCommandSequence(Station& st) {
   auto& tx = st.tx;
-  TncWrite(st, "\x03");
+  tnc::TncWrite(st, "\x03");
   Delay(st, 0.02);
   SendingIndication(st);
   std::string reply = TncReply(st);
   if (reply.empty()) {
-    TncWrite(st, "\r");
+    tnc::TncWrite(st, "\r");
     Delay(st, 0.02);
     reply = TncReply(st);
   }
   if (!EndsWith(RTrim(reply), "cmd:")) StatusBox(st, " TNC not responding ", 12);
-  TncCommand(st, "MYCALL " + RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
+  tnc::TncCommand(st, "MYCALL " + RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
   TncReply(st);
-  TncCommand(st, "D");
+  tnc::TncCommand(st, "D");
   Delay(st, 0.02);
   TncReply(st);
   if (!tx.TncCmd.empty()) {
-    TncCommand(st, tx.TncCmd);
+    tnc::TncCommand(st, tx.TncCmd);
     tx.TncCmd.clear();
     TncReply(st);
   }
-  TncCommand(st, tx.UnCmd + tx.UnPath);
+  tnc::TncCommand(st, tx.UnCmd + tx.UnPath);
   Delay(st, 0.05);
   tx.TncPath = tx.UnPath;
-  TncCommand(st, "conv");
+  tnc::TncCommand(st, "conv");
   Delay(st, 0.1);
 }
 
@@ -167,7 +167,7 @@ void MscatStep(Station& st) {
   if (basic::Int(st.rnd.Rnd() * m) != 0) return;
   std::string burst = std::string(st.tbl.LList[0].cols(26, 28)) + "\r";
   int times = static_cast<int>(basic::Int(8 + duty / 8.0));
-  for (int i = 0; i < times; ++i) TncWrite(st, burst);
+  for (int i = 0; i < times; ++i) tnc::TncWrite(st, burst);
   PrintAt(st, 2, 54, " TRANSMITTING MSCATTER");
   int y = 2 * st.scr().CellHeight();
   st.scr().Line(53 * 8, y, 75 * 8 - 1, y, 14);
@@ -226,4 +226,4 @@ void SendMorse(Station& st, const std::string& text) {
 
 void MorseTest(Station& st) { SendMorse(st, "test de " + RTrim(std::string(st.tbl.PList[0].cols(1, 9)))); }
 
-}  // namespace zova
+}  // namespace zova::transmit

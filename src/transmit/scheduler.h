@@ -7,8 +7,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::transmit {
 
 // The beacon step: due when the clock is past BcnNext, or under XmitNow.
 void BeaconStep(Station& st);
@@ -44,4 +46,4 @@ void MorseTest(Station& st);
 // The Morse code of one character ("" when it has none).
 std::string MorseCode(char c);
 
-}  // namespace zova
+}  // namespace zova::transmit

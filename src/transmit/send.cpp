@@ -12,7 +12,7 @@
 #include "tnc/ports.h"
 #include "tnc/tncinit.h"
 
-namespace zova {
+namespace zova::transmit {
 
 using basic::Instr;
 using basic::Left;
@@ -86,15 +86,15 @@ void ShowAltPaths(Station& st) {
 }  // namespace
 
 void SendLine(Station& st, const std::string& text) {
-  TncCommand(st, text);
+  tnc::TncCommand(st, text);
   Delay(st, 0.02);
   if (st.mode.twoPort) {
     // The same packet once more on the TNC's other port, then back to this one.
     bool hf = st.mode.HfBand;
-    TncWrite(st, hf ? "|a" : "~a");
-    TncCommand(st, text);
+    tnc::TncWrite(st, hf ? "|a" : "~a");
+    tnc::TncCommand(st, text);
     Delay(st, 0.02);
-    TncWrite(st, hf ? "~a" : "|a");
+    tnc::TncWrite(st, hf ? "~a" : "|a");
   }
   st.tx.LastSend = st.Timer();
 }
@@ -108,12 +108,12 @@ void PathSync(Station& st) {
       Delay(st, kPathGuard - Since(st, tx.LastSend));
     }
     StatusBox(st, " ", 12);
-    TncWrite(st, "\x03");
+    tnc::TncWrite(st, "\x03");
     Delay(st, 0.1);
-    TncCommand(st, tx.UnCmd + tx.WantPath);
+    tnc::TncCommand(st, tx.UnCmd + tx.WantPath);
     Delay(st, 0.1);
     Delay(st, static_cast<double>(tx.WantPath.size()) * 0.005);
-    TncCommand(st, "conv");
+    tnc::TncCommand(st, "conv");
     Delay(st, 0.1);
     tx.TncPath = tx.WantPath;
     Delay(st, 0.1);
@@ -168,16 +168,16 @@ std::string UnPathFromReply(const std::string& reply) {
 
 std::string ReadTncPath(Station& st) {
   DiscardInput(st);
-  TncCommand(st, "UN ");
-  std::string reply = ReadLine(st);
-  if (reply.size() < 8) reply = ReadLine(st);
+  tnc::TncCommand(st, "UN ");
+  std::string reply = tnc::ReadLine(st);
+  if (reply.size() < 8) reply = tnc::ReadLine(st);
   st.tx.UnPath = UnPathFromReply(reply);
   return st.tx.UnPath;
 }
 
 void PathCommand(Station& st) {
   auto& tx = st.tx;
-  TncWrite(st, "\x03");
+  tnc::TncWrite(st, "\x03");
   ReadTncPath(st);
   tx.TncPath = tx.UnPath;  // what the TNC holds, as it said
   StatusBox(st, " Current digipeater path is" + tx.UnPath, 14);
@@ -185,16 +185,16 @@ void PathCommand(Station& st) {
   std::string reply = RTrim(basic::LTrim(Prompt(st, "Enter a new path, or NONE? ", kAltSlotWidth)));
   if (!reply.empty()) {
     if (UCase(reply) == "NONE" || st.mode.MscatMode)
-      TncCommand(st, tx.UnCmd);
+      tnc::TncCommand(st, tx.UnCmd);
     else
-      TncCommand(st, tx.UnCmd + " VIA " + reply);
+      tnc::TncCommand(st, tx.UnCmd + " VIA " + reply);
     Delay(st, 0.2);
     Delay(st, static_cast<double>(reply.size()) * 0.003);
     ReadTncPath(st);
     tx.TncPath = tx.UnPath;
   }
   Delay(st, 0.02);
-  TncCommand(st, "conv");
+  tnc::TncCommand(st, "conv");
   DiscardInput(st);
   StatusLine2(st);
 }
@@ -305,7 +305,7 @@ void BandMenu(Station& st) {
   } else if (k == "H" || k == "V") {
     bool changed = BandSwitch(st, k == "H" ? kBandHf : kBandVhf);
     if (changed || st.cfg.aeaTnc || st.cfg.kamTnc) {
-      InitTnc(st);
+      tnc::InitTnc(st);
       st.tx.TncPath = st.tx.UnPath;  // the initialisation loaded it
     }
   }
@@ -313,4 +313,4 @@ void BandMenu(Station& st) {
   StatusLine2(st);
 }
 
-}  // namespace zova
+}  // namespace zova::transmit

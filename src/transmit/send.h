@@ -6,8 +6,10 @@
 #include <string>
 
 namespace zova {
-
 struct Station;
+}  // namespace zova
+
+namespace zova::transmit {
 
 // Writes text + CR to the TNC, pauses 0.02 s; with the two-port setting also repeats it
 // on the TNC's other port. Records the time (LastSend).
@@ -51,4 +53,4 @@ bool BandSwitch(Station& st, int band);
 // initialised again when the path changed or the TNC is an AEA or KAM unit.
 void BandMenu(Station& st);
 
-}  // namespace zova
+}  // namespace zova::transmit

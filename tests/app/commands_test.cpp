@@ -18,6 +18,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::lists;
+using namespace zova::app;
 namespace {
 
 const std::string kEnter(1, keys::kEnter), kEsc(1, keys::kEsc);

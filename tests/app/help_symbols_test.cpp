@@ -21,6 +21,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::symbols;
+using namespace zova::app;
 namespace {
 
 using Points = std::set<std::pair<int, int>>;

@@ -15,6 +15,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::app;
 namespace {
 
 TEST(HelpPages, KeysPageListsTheAlternateKeysAndTheMenus) {

@@ -14,6 +14,10 @@
 #include "transmit/send.h"
 
 namespace zova {
+
+using namespace zova::transmit;
+using namespace zova::messaging;
+using namespace zova::app;
 namespace {
 
 using test::MsgStation;

@@ -16,6 +16,10 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::lists;
+using namespace zova::app;
 namespace {
 
 class ListCmdsTest : public ::testing::Test {

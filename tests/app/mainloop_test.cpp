@@ -8,6 +8,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::app;
 namespace {
 
 using test::TestStation;

@@ -13,6 +13,10 @@
 #include "messaging/receive.h"
 
 namespace zova {
+
+using namespace zova::messaging;
+using namespace zova::receive;
+using namespace zova::app;
 namespace {
 
 using test::HeardStation;

@@ -21,6 +21,14 @@
 #include "receive/receive.h"
 
 namespace zova {
+
+using namespace zova::tnc;
+using namespace zova::decode;
+using namespace zova::lists;
+using namespace zova::gps;
+using namespace zova::files;
+using namespace zova::receive;
+using namespace zova::app;
 namespace {
 
 using test::TestStation;

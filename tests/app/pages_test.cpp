@@ -14,6 +14,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::lists;
+using namespace zova::app;
 namespace {
 
 std::string CallOf(int n) { return "K" + std::to_string(n) + "AB"; }

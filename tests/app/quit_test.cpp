@@ -19,6 +19,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::files;
+using namespace zova::app;
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::files;
+using namespace zova::app;
 namespace {
 
 using test::TestStation;

@@ -18,6 +18,10 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::lists;
+using namespace zova::files;
+using namespace zova::app;
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,11 @@
 #include "transmit/tx_station.h"
 
 namespace zova {
+
+using namespace zova::transmit;
+using namespace zova::messaging;
+using namespace zova::receive;
+using namespace zova::app;
 namespace {
 
 using test::RunTicks;

@@ -19,7 +19,7 @@ inline void RunTicks(TxStation& s, double seconds, const std::function<void()>& 
   double elapsed = 0, prev = st.Timer();
   while (elapsed < seconds) {
     if (std::fabs(st.Timer() - st.core.tickAt) > 4.5) {
-      Tick(st);
+      app::Tick(st);
       if (afterTick) afterTick();
     } else {
       s.ts.clock().Advance(0.25);
@@ -32,7 +32,7 @@ inline void RunTicks(TxStation& s, double seconds, const std::function<void()>& 
 
 // A messaging station whose TNC prints monitored lines that the receive path takes.
 struct HeardStation : MsgStation {
-  void Hear(const std::string& line) { DoRcvPkt(st(), line); }
+  void Hear(const std::string& line) { receive::DoRcvPkt(st(), line); }
 };
 
 }  // namespace zova::test

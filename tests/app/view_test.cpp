@@ -21,6 +21,10 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::maps;
+using namespace zova::app;
 namespace {
 
 class ViewTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::decode;
 namespace {
 
 using test::TestStation;

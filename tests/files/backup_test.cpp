@@ -18,6 +18,9 @@
 #include "transmit/scheduler.h"
 
 namespace zova {
+
+using namespace zova::transmit;
+using namespace zova::files;
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::files;
 namespace {
 
 using test::TestStation;

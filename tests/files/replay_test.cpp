@@ -13,6 +13,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::files;
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::lists;
+using namespace zova::files;
 namespace {
 
 namespace fs = std::filesystem;

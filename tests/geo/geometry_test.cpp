@@ -4,6 +4,8 @@
 #include "geo/geometry.h"
 
 namespace zova {
+
+using namespace zova::geo;
 namespace {
 
 TEST(FmtLatLon, DegreesMinutesBlanksAndHemispheres) {

@@ -11,6 +11,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::gps;
 namespace {
 
 using test::TestStation;

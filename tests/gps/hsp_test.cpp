@@ -13,6 +13,9 @@
 #include "tnc/tncinit.h"
 
 namespace zova {
+
+using namespace zova::tnc;
+using namespace zova::gps;
 namespace {
 
 using test::TestStation;

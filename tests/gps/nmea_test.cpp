@@ -20,6 +20,11 @@
 #include "tnc/ports.h"
 
 namespace zova {
+
+using namespace zova::tnc;
+using namespace zova::decode;
+using namespace zova::lists;
+using namespace zova::gps;
 namespace {
 
 using test::TestStation;

@@ -14,6 +14,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::gps;
 namespace {
 
 using test::TestStation;

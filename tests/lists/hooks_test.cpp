@@ -15,6 +15,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::lists;
 namespace {
 
 class HooksTest : public ::testing::Test {

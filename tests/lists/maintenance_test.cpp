@@ -17,6 +17,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::lists;
 namespace {
 
 namespace fs = std::filesystem;

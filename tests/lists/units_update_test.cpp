@@ -19,6 +19,12 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::decode;
+using namespace zova::symbols;
+using namespace zova::maps;
+using namespace zova::lists;
 namespace {
 
 constexpr float kCenLat = 38, kCenLon = 77;

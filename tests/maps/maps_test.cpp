@@ -21,6 +21,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::maps;
 namespace {
 
 struct Pt {

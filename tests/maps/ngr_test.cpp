@@ -16,6 +16,10 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::decode;
+using namespace zova::maps;
 namespace {
 
 using test::TestStation;

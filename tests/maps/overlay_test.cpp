@@ -16,6 +16,9 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::maps;
 namespace {
 
 class OverlayTest : public ::testing::Test {

@@ -29,7 +29,7 @@ struct MsgStation : TxStation {
   // An outgoing line queued as the composition would queue it.
   bool Queue(const std::string& to, const std::string& text, const std::string& prefix = "To ") {
     ++st().msg.OutCnt;
-    return QueueLine(st(), prefix, to, text);
+    return messaging::QueueLine(st(), prefix, to, text);
   }
 };
 

@@ -14,6 +14,9 @@
 #include "transmit/send.h"
 
 namespace zova {
+
+using namespace zova::transmit;
+using namespace zova::messaging;
 namespace {
 
 using test::MsgStation;

@@ -13,6 +13,10 @@
 #include "receive/receive.h"
 
 namespace zova {
+
+using namespace zova::gps;
+using namespace zova::files;
+using namespace zova::receive;
 namespace {
 
 using test::TestStation;

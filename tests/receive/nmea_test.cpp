@@ -20,6 +20,13 @@
 #include "receive/receive.h"
 
 namespace zova {
+
+using namespace zova::tnc;
+using namespace zova::decode;
+using namespace zova::lists;
+using namespace zova::gps;
+using namespace zova::files;
+using namespace zova::receive;
 namespace {
 
 using test::TestStation;

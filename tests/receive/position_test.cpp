@@ -16,6 +16,11 @@
 #include "receive/receive.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::decode;
+using namespace zova::files;
+using namespace zova::receive;
 namespace {
 
 using test::TestStation;

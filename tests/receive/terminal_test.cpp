@@ -16,6 +16,11 @@
 #include "tnc/tncinit.h"
 
 namespace zova {
+
+using namespace zova::tnc;
+using namespace zova::gps;
+using namespace zova::files;
+using namespace zova::receive;
 namespace {
 
 using test::TestStation;

@@ -22,6 +22,8 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::symbols;
 namespace {
 
 using Points = std::set<std::pair<int, int>>;

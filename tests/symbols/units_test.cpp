@@ -19,6 +19,10 @@
 #include "test_station.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::decode;
+using namespace zova::symbols;
 namespace {
 
 constexpr float kCenLat = 38, kCenLon = 77;

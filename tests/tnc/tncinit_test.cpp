@@ -13,6 +13,8 @@
 #include "tnc/tncinit.h"
 
 namespace zova {
+
+using namespace zova::tnc;
 namespace {
 
 using test::TestStation;

@@ -11,6 +11,8 @@
 #include "transmit/tx_station.h"
 
 namespace zova {
+
+using namespace zova::transmit;
 namespace {
 
 using test::TxStation;

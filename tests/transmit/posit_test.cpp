@@ -14,6 +14,10 @@
 #include "transmit/posit.h"
 
 namespace zova {
+
+using namespace zova::geo;
+using namespace zova::decode;
+using namespace zova::transmit;
 namespace {
 
 using test::TestStation;

@@ -13,6 +13,8 @@
 #include "transmit/send.h"
 
 namespace zova {
+
+using namespace zova::transmit;
 namespace {
 
 using test::TestStation;
