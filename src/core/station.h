@@ -250,7 +250,7 @@ struct MsgState {
   std::array<double, 11> MsgNextTx{}, MsgPer{};
   int OutCnt = 0;
   int MsgNum = 0;              // the last message number used (1..9)
-  bool pending = false;        // the last message pass found an unacknowledged line
+  bool unacked = false;        // the last message pass found an unacknowledged line
   int target = -1;             // P-List entry chosen as the next message's addressee, -1 = none
   // Bulletins: 23 records kept in text order (place 24 is the work record).
   std::array<Rec80, 25> Bltn;

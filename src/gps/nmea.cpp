@@ -450,9 +450,9 @@ void NmeaApplyHeld(Station& st) {
     g.VtgDone = false;
     g.FixSeen = false;
     Rec80 rec = core.heldNmeaRec;
-    bool pending = core.heldNmea;
+    bool held = core.heldNmea;
     ClearHeld(st);
-    if (pending) ApplyRecord(st, rec);
+    if (held) ApplyRecord(st, rec);
   }
   t.NewPos = keepNew;
   t.PIdx = keepIdx;

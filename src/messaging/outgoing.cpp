@@ -139,7 +139,7 @@ void MsgPass(Station& st, const std::string& filter) {
   auto& tx = st.tx;
   if (!tx.XmitNow && !tx.XmitOn) return;
   tx.MsgNext = st.Timer() + 750;
-  m.pending = false;
+  m.unacked = false;
   std::vector<std::string> seen;
   for (int k = 1; k <= m.OutCnt; ++k) {
     std::string& line = m.OutMsg[k];
@@ -147,7 +147,7 @@ void MsgPass(Station& st, const std::string& filter) {
     const std::string to = Mid(line, 4, 9);
     // Only the first unacknowledged line to a station is on the air; the others wait.
     if (std::find(seen.begin(), seen.end(), to) != seen.end()) continue;
-    m.pending = true;
+    m.unacked = true;
     double now = st.Timer();
     if (m.MsgNextTx[k] - now > 0 && m.MsgNextTx[k] - now < tx.MsgNext - now) tx.MsgNext = m.MsgNextTx[k];
     const bool bulletin = IsBulletinLine(line);
@@ -185,7 +185,7 @@ void MsgRebase(Station& st) {
   for (int k = 1; k <= kMaxOut; ++k) m.MsgNextTx[k] = m.MsgPer[k];
 }
 
-bool MsgPending(Station& st) { return st.msg.OutCnt > 0 && st.msg.pending; }
+bool MsgPending(Station& st) { return st.msg.OutCnt > 0 && st.msg.unacked; }
 
 void DeleteOut(Station& st, int k) {
   auto& m = st.msg;

@@ -42,7 +42,8 @@ bool IsBulletinLine(const std::string& line);
 void MsgPass(Station& st, const std::string& filter);
 // Midnight: every outgoing line's due time becomes its interval counted from midnight.
 void MsgRebase(Station& st);
-// Outgoing lines exist and one of them is pending (the countdown's " M" field).
+// Outgoing lines exist and the last message pass found one unacknowledged (the countdown's
+// " M" field).
 bool MsgPending(Station& st);
 
 }  // namespace zova::messaging

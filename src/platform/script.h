@@ -24,7 +24,7 @@ class Script {
   // The script has ended (end of input reached and nothing left to run) or said quit.
   bool Finished() const { return finished_; }
   bool QuitSaid() const { return quit_; }
-  // Seconds until a pending wait or snapshot is due (a large number when nothing is).
+  // Seconds until the wait or snapshot under way is due (a large number when nothing is).
   double SecondsToNext() const;
   // Descriptor to poll for new lines (standard input), or -1.
   int Fd() const { return fromStdin_ ? 0 : -1; }

@@ -362,7 +362,7 @@ class TermiosPort : public ComPort {
   size_t capacity_ = 2048;
   int fd_ = -1;
   bool wanted_ = false;   // opened by the program and not closed
-  bool lost_ = false;     // the device vanished; reopen attempts pending
+  bool lost_ = false;     // the device vanished; it is being reopened
   bool overflow_ = false;
   double lastAttempt_ = 0;
   // A gpsd connection in place of a device.

@@ -25,7 +25,7 @@ class StationDir {
   // for writing only its folder must (76 if not) and a new file keeps the given spelling.
   Resolved Resolve(std::string_view dosName, bool forWrite = false) const;
 
-  // Opens for reading / writing (truncating or appending). Returns 0 or the error code.
+  // Opens for reading / writing (truncating, or adding to the end). Returns 0 or the error code.
   int OpenRead(std::string_view dosName, std::ifstream& in) const;
   int OpenWrite(std::string_view dosName, std::ofstream& out, bool append = false) const;
   // Writes a whole file safely: to a temporary file in the same folder, then renamed over it.

@@ -386,7 +386,7 @@ void RxLoop(Station& st) {
   auto& rx = st.rx;
   auto& t = st.tbl;
   int n = st.core.tncCom;
-  // Lines already read into the pending text count as waiting too: a read can take in
+  // Lines already read into the text not yet forming a line count as waiting too: a read can take in
   // several lines at once.
   auto waiting = [&] {
     return st.core.tncCom && (st.core.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);

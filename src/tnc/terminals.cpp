@@ -82,7 +82,7 @@ void TermTnc(Station& st, const std::string& kind, const std::string& banner) {
     FlowOn(st, banner);
   }
   Delay(st, 0.01);
-  std::string pending = n ? st.plat.com(n).Read(st.plat.ComWaiting(n)) : "";
+  std::string incoming = n ? st.plat.com(n).Read(st.plat.ComWaiting(n)) : "";
   int fg = 15, bg = ColourScreen(st) ? 1 : 0;
   int rows = st.core.ScrRows;
   TextScreen term(st, 3, rows - 1, fg, bg);
@@ -92,15 +92,15 @@ void TermTnc(Station& st, const std::string& kind, const std::string& banner) {
   for (;;) {
     if (n) {
       int waiting = st.plat.ComWaiting(n);
-      if (waiting > 0) pending += st.plat.com(n).Read(waiting);
+      if (waiting > 0) incoming += st.plat.com(n).Read(waiting);
     }
-    for (char ch : pending) {
+    for (char ch : incoming) {
       // The TNC echoes a typed character with a "\" in some modes; it is not shown.
       if (ch == '\\' && typed) continue;
       typed = false;
       term.Put(ch);
     }
-    pending.clear();
+    incoming.clear();
     std::string key = st.plat.InKey();
     if (!key.empty()) {
       lastKeyAt = st.Timer();

@@ -17,7 +17,7 @@ void BeaconStep(Station& st);
 // The position step: due when the clock is past PosNext, or under XmitNow; never on a
 // SLAVE station.
 void PositionStep(Station& st);
-// The command-mode sequence that precedes a normal beacon: MYCALL, disconnect, the pending
+// The command-mode sequence that precedes a normal beacon: MYCALL, disconnect, the queued
 // TNC command, the UNPROTO path, back to converse mode. A TNC that does not answer with its
 // "cmd:" prompt is reported as " TNC not responding " and the sequence goes on.
 void BeaconCommandSequence(Station& st);
