@@ -1,6 +1,7 @@
-// The decoders the receive routine hands packets to. Each takes the line as the routine
-// has it (c is the 1-based column of the ":" that ends the header) and never fails: what
-// it does not recognise stays L-List text.
+// The report decoders the receive routine hands packets to. Each takes the line as the
+// routine has it (c is the 1-based column of the ":" that ends the header) and never fails:
+// what it does not recognise stays L-List text. NMEA and ARNAV input are gps's
+// (gps/nmea.h, gps/arnav.h), messages messaging's (messaging/receive.h).
 #pragma once
 #include <string>
 

@@ -12,7 +12,6 @@ namespace zova::gps {
 // line: the rebuilt monitored line (own callsign + ">ZOVA:" + the device text from the STX
 // on). Reads the rest of the burst from the TNC port, replaces the line by its header + the
 // own report and returns the report; a waypoint record leaves its line in rx.followOn.
-// Declared for the receive routine in decode/decoders.h as well.
 std::string ArnavRead(Station& st, std::string& line);
 
 }  // namespace zova::gps

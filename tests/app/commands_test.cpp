@@ -21,6 +21,7 @@ namespace zova {
 
 using namespace zova::lists;
 using namespace zova::app;
+
 namespace {
 
 const std::string kEnter(1, keys::kEnter), kEsc(1, keys::kEsc);

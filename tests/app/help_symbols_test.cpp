@@ -19,42 +19,18 @@
 #include "platform/keys.h"
 #include "symbols/menus.h"
 #include "test_station.h"
+#include "symbols/symbols_station.h"
 
 namespace zova {
 
 using namespace zova::symbols;
 using namespace zova::app;
+
 namespace {
 
-using Points = std::set<std::pair<int, int>>;
+using namespace zova::test;
 
-class HelpChartTest : public ::testing::Test {
- protected:
-  Station& st() { return ts_.st(); }
-  platform::Canvas& cv() { return ts_.st().scr(); }
-  int At(int x, int y) { return cv().Point(x, y); }
-  // The lit pixels, relative to (x, y).
-  Points Lit(int x, int y) {
-    Points p;
-    for (int py = 0; py < cv().Height(); ++py)
-      for (int px = 0; px < platform::Canvas::kWidth; ++px)
-        if (cv().Point(px, py) != 0) p.insert({px - x, py - y});
-    return p;
-  }
-  int CountColour(int colour) {
-    int n = 0;
-    for (int py = 0; py < cv().Height(); ++py)
-      for (int px = 0; px < platform::Canvas::kWidth; ++px) n += cv().Point(px, py) == colour;
-    return n;
-  }
-  Points Drawn(char code, float course, int x = 320, int y = 175, int colour = 14) {
-    cv().Cls();
-    DrawSymbol(st(), code, course, 0, float(x), float(y), colour, 0);
-    return Lit(x, y);
-  }
-
-  test::TestStation ts_;
-};
+class HelpChartTest : public SymbolsTest {};
 
 TEST_F(HelpChartTest, TheHelpPageListsTheKeysAndShowsTheChartOnS) {
   ShowHelpPage(st());
@@ -90,7 +66,6 @@ TEST_F(HelpChartTest, TheHelpPageListsTheKeysAndShowsTheChartOnS) {
     EXPECT_EQ(ts_.plat().InKey(), "");
   }
 }
-
 
 }  // namespace
 }  // namespace zova

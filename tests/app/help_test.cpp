@@ -17,6 +17,7 @@
 namespace zova {
 
 using namespace zova::app;
+
 namespace {
 
 TEST(HelpPages, KeysPageListsTheAlternateKeysAndTheMenus) {

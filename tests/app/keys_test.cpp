@@ -18,6 +18,7 @@ namespace zova {
 using namespace zova::transmit;
 using namespace zova::messaging;
 using namespace zova::app;
+
 namespace {
 
 using test::MsgStation;

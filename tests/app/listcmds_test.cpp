@@ -14,48 +14,19 @@
 #include "geo/geometry.h"
 #include "platform/keys.h"
 #include "test_station.h"
+#include "lists/hooks_station.h"
 
 namespace zova {
 
 using namespace zova::geo;
 using namespace zova::lists;
 using namespace zova::app;
+
 namespace {
 
-class ListCmdsTest : public ::testing::Test {
- protected:
-  ListCmdsTest() {
-    auto& s = st();
-    s.cfg.myCall = "N0DEMO   ";
-    s.tbl.RecStamp = "151200 ";
-    s.tbl.PList[0] = Call10("N0DEMO") + "151200 @151200/" + Pos(38.5f, 97.5f) + "-own";
-    s.view.CenLat = 38.5f;
-    s.view.CenLon = 97.5f;
-    s.view.Range = 32;
-    s.tbl.Page = "MAP";
-  }
-  Station& st() { return ts_.st(); }
-  std::string Row(int r) { return st().scr().TextRow(r); }
-  static std::string Pos(float lat, float lon) {
-    auto t = FmtLatLon(lat, lon);
-    return t.lat + "/" + t.lon;
-  }
-  // A station at (lat, lon west) with kind "@" (or another column 18); returns its index.
-  int Add(const std::string& call, float lat, float lon, char kind = '@') {
-    AddP(st(), Call10(call));
-    int i = st().tbl.PIdx;
-    st().tbl.PList[i].put(18, std::string(1, kind) + "151200/" + Pos(lat, lon) + ">comment");
-    return i;
-  }
-  void Keys(const std::vector<std::string>& keys) {
-    for (const auto& k : keys) ts_.plat().TypeAhead(k);
-  }
-  void Type(const std::string& text) {
-    for (char c : text) ts_.plat().TypeAhead(std::string(1, c));
-    ts_.plat().TypeAhead(std::string(1, keys::kEnter));
-  }
-  test::TestStation ts_;
-};
+using namespace zova::test;
+
+class ListCmdsTest : public HooksTest {};
 
 TEST_F(ListCmdsTest, InsMovesTheHookedStationToTheCursorAsAnUplink) {
   auto& s = st();
@@ -156,7 +127,6 @@ TEST_F(ListCmdsTest, PListHookedCommandsKillUplinkTrackAndMark) {
   PCmds(s, up);
   EXPECT_EQ(s.tbl.PList[up].cols(1, 7), "UPLINK2");
 }
-
 
 }  // namespace
 }  // namespace zova

@@ -17,6 +17,7 @@ namespace zova {
 using namespace zova::messaging;
 using namespace zova::receive;
 using namespace zova::app;
+
 namespace {
 
 using test::HeardStation;

@@ -19,6 +19,7 @@
 #include "test_station.h"
 #include "tnc/ports.h"
 #include "receive/receive.h"
+#include "gps/nmea_station.h"
 
 namespace zova {
 
@@ -29,36 +30,10 @@ using namespace zova::gps;
 using namespace zova::files;
 using namespace zova::receive;
 using namespace zova::app;
+
 namespace {
 
-using test::TestStation;
-
-// A station whose own GPS talks to it; the fake clock stands at 12:00 on day 15.
-struct GpsStation {
-  TestStation ts;
-  GpsStation() {
-    auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
-    UpdateStamps(st);
-    BuildOwnRecords(st);
-    OpenHourSlot(st, 12);
-  }
-  Station& st() { return ts.st(); }
-  std::string Own10() { return std::string(st().tbl.PList[0].cols(1, 10)); }
-  // One line from the own receiver, as the fix reader hands it on.
-  void Own(const std::string& sentence) {
-    st().tbl.PIdx = 0;
-    if (NmeaSentence(st(), sentence, Own10()).accepted) PositUpdate(st());
-  }
-  // Lets the held record's time run out.
-  void Settle() {
-    ts.clock().Advance(3);
-    NmeaHeldStep(st());
-  }
-};
-
-const char* kGga = "$GPGGA,123456,3859.1234,N,07629.5678,W,1,08,0.9,25.0,M,,,,*hh";
-const char* kVtg = "$GPVTG,054,T,,M,012,N,022,K";
+using namespace zova::test;
 
 TEST(Nmea, F6ParksAndF8TakesAFixNow) {
   GpsStation g;
@@ -85,7 +60,6 @@ TEST(Nmea, F6ParksAndF8TakesAFixNow) {
   KeyDispatch(st);
   EXPECT_EQ(st.tbl.PList[0].cols(26, 51), "3859.12N/07629.56W/054/012");
 }
-
 
 }  // namespace
 }  // namespace zova

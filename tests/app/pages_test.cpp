@@ -17,6 +17,7 @@ namespace zova {
 
 using namespace zova::lists;
 using namespace zova::app;
+
 namespace {
 
 std::string CallOf(int n) { return "K" + std::to_string(n) + "AB"; }

@@ -22,6 +22,7 @@ namespace zova {
 
 using namespace zova::files;
 using namespace zova::app;
+
 namespace {
 
 namespace fs = std::filesystem;

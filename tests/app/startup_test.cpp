@@ -16,6 +16,7 @@ namespace zova {
 
 using namespace zova::files;
 using namespace zova::app;
+
 namespace {
 
 using test::TestStation;

@@ -10,6 +10,7 @@
 #include "transmit/objects.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
+#include "transmit/objects_station.h"
 
 namespace zova {
 
@@ -17,20 +18,10 @@ using namespace zova::transmit;
 using namespace zova::messaging;
 using namespace zova::receive;
 using namespace zova::app;
+
 namespace {
 
-using test::RunTicks;
-using test::TxStation;
-
-constexpr const char* kObjTail = "151200z4100.00N/07300.00W/object";
-
-// Types each reply followed by Enter (a one-key answer is given as it stands when marked).
-void Type(TxStation& s, const std::vector<std::string>& replies) {
-  for (const auto& r : replies) {
-    for (char c : r) s.ts.plat().TypeAhead(std::string(1, c));
-    s.ts.plat().TypeAhead(std::string(1, keys::kEnter));
-  }
-}
+using namespace zova::test;
 
 TEST(Objects, OwnObjectGoesOutAtOnceThenGrowsToMaxPer) {
   TxStation s;
@@ -106,7 +97,6 @@ TEST(Objects, QueryCommandSendsTwice) {
   EXPECT_EQ(s.Count("K4       :?ZOVA?"), 2);
   EXPECT_EQ(static_cast<int>(s.tnc->packets.size()), 2);
 }
-
 
 }  // namespace
 }  // namespace zova

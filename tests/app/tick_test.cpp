@@ -20,6 +20,7 @@ using namespace zova::transmit;
 using namespace zova::messaging;
 using namespace zova::receive;
 using namespace zova::app;
+
 namespace {
 
 using test::RunTicks;

@@ -25,6 +25,7 @@ namespace zova {
 using namespace zova::geo;
 using namespace zova::maps;
 using namespace zova::app;
+
 namespace {
 
 class ViewTest : public ::testing::Test {

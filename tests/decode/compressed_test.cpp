@@ -14,6 +14,7 @@
 namespace zova {
 
 using namespace zova::decode;
+
 namespace {
 
 using test::TestStation;

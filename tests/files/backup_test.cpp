@@ -21,6 +21,7 @@ namespace zova {
 
 using namespace zova::transmit;
 using namespace zova::files;
+
 namespace {
 
 namespace fs = std::filesystem;

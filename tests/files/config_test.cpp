@@ -12,6 +12,7 @@
 namespace zova {
 
 using namespace zova::files;
+
 namespace {
 
 using test::TestStation;

@@ -15,6 +15,7 @@
 namespace zova {
 
 using namespace zova::files;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -17,6 +17,7 @@
 namespace zova {
 
 using namespace zova::files;
+
 namespace {
 
 namespace fs = std::filesystem;

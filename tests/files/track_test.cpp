@@ -14,54 +14,28 @@
 #include "core/tables.h"
 #include "files/history.h"
 #include "lists/maintenance.h"
+#include "lists/maintenance_station.h"
 #include "test_station.h"
 
 namespace zova {
 
 using namespace zova::lists;
 using namespace zova::files;
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string CallOf(int n) { return "K" + std::to_string(n) + "MT"; }
-
-// A timed position record: latitude DDMM.mm, longitude DDDMM.mm, symbol ">" and a comment.
-std::string PosRec(const std::string& call, const std::string& lat, const std::string& lon) {
-  return Call10(call) + "151200 @151200z" + lat + "N/" + lon + "W>090/025/comment";
-}
+using namespace zova::test;
 
 std::string FileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TrackRollTest : public ::testing::Test {
+// The list-maintenance station with the track history hooked in, as the program starts it.
+class TrackRollTest : public MaintenanceTest {
  protected:
-  TrackRollTest() { st().hooks.writeTrack = [](Station& s) { WriteTrack(s); }; }
-  Station& st() { return ts_.st(); }
-  Tables& t() { return ts_.st().tbl; }
-  bool ScreenShows(std::string_view text) {
-    for (int r = 1; r <= st().scr().TextRows(); ++r)
-      if (st().scr().TextRow(r).find(text) != std::string::npos) return true;
-    return false;
-  }
-  // Stations 1..n at distinct positions.
-  void FillP(int n) {
-    t().RecStamp = "151200 ";
-    for (int i = 1; i <= n; ++i) {
-      AddP(st(), Call10(CallOf(i)));
-      t().PList[i] = PosRec(CallOf(i), "38" + std::to_string(10 + i) + ".00", "076" + std::to_string(10 + i) + ".00");
-    }
-  }
-  // Offers a new record for entry idx through PositUpdate.
-  void Update(int idx, const std::string& rec) {
-    t().PIdx = idx;
-    t().NewPos = rec;
-    PositUpdate(st());
-  }
-
-  test::TestStation ts_;
+  TrackRollTest() { st().hooks.writeTrack = [](Station& s) { files::WriteTrack(s); }; }
 };
 
 TEST_F(TrackRollTest, FullTrackMemoryIsWrittenAndRestartedFromThePList) {

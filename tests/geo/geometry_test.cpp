@@ -6,6 +6,7 @@
 namespace zova {
 
 using namespace zova::geo;
+
 namespace {
 
 TEST(FmtLatLon, DegreesMinutesBlanksAndHemispheres) {

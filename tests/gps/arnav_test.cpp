@@ -9,27 +9,15 @@
 #include "gps/arnav.h"
 #include "platform/serial.h"
 #include "test_station.h"
+#include "gps/arnav_station.h"
 
 namespace zova {
 
 using namespace zova::gps;
+
 namespace {
 
-using test::TestStation;
-
-struct ArnavStation {
-  TestStation ts;
-  platform::MemoryPort* tnc = nullptr;
-  explicit ArnavStation(char ownSymbol) {
-    auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
-    UpdateStamps(st);
-    BuildOwnRecords(st);
-    st.tbl.PList[0].setCol(44, ownSymbol);
-    tnc = ts.AttachTnc();
-  }
-  Station& st() { return ts.st(); }
-};
+using namespace zova::test;
 
 TEST(Arnav, BurstBecomesTheOwnReport) {
   struct Case {

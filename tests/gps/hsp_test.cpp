@@ -11,29 +11,16 @@
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
 #include "tnc/tncinit.h"
+#include "tnc/tnc_station.h"
 
 namespace zova {
 
 using namespace zova::tnc;
 using namespace zova::gps;
+
 namespace {
 
-using test::TestStation;
-
-struct TncStation {
-  TestStation ts;
-  platform::MemoryPort* tnc = nullptr;
-  TncStation() {
-    auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
-    tnc = ts.AttachTnc();
-    std::filesystem::create_directories(ts.dir() / "system");
-    std::ofstream(ts.dir() / "system" / "INITTAPR.TNC", std::ios::binary)
-        << "* monitor everything\r\nMONITOR ON\r\n\r\n*HEADERLN off\r\nECHO OFF\r\n";
-  }
-  Station& st() { return ts.st(); }
-};
+using namespace zova::test;
 
 TEST(HspStep, SwitchesToTheGpsAndBackAfterTheTimeOut) {
   TncStation s;
@@ -56,7 +43,6 @@ TEST(HspStep, SwitchesToTheGpsAndBackAfterTheTimeOut) {
   HspStep(st);
   EXPECT_EQ(s.tnc->ModemControl(), 2);
 }
-
 
 }  // namespace
 }  // namespace zova

@@ -16,6 +16,7 @@
 namespace zova {
 
 using namespace zova::gps;
+
 namespace {
 
 using test::TestStation;

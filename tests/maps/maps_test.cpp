@@ -24,6 +24,7 @@ namespace zova {
 
 using namespace zova::geo;
 using namespace zova::maps;
+
 namespace {
 
 struct Pt {

@@ -14,36 +14,17 @@
 #include "maps/overlay.h"
 #include "maps/view.h"
 #include "test_station.h"
+#include "decode/grid_station.h"
 
 namespace zova {
 
 using namespace zova::geo;
 using namespace zova::decode;
 using namespace zova::maps;
+
 namespace {
 
-using test::TestStation;
-
-// A station with its own callsign, stamped 15th 12:00 ("151200").
-struct GridStation {
-  TestStation ts;
-  GridStation() {
-    auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
-    UpdateStamps(s);
-    BuildOwnRecords(s);
-    OpenHourSlot(s, 12);
-  }
-  Station& st() { return ts.st(); }
-  Tables& t() { return ts.st().tbl; }
-  // The grid branch as the receive routine reaches it for a monitored line.
-  PosResult Grid(const std::string& line) {
-    long gt = basic::Instr(line, ">", 4);
-    st().rx.RxCall = Call10(basic::Left(line, gt - 1));
-    long c = basic::Instr(line, ":", 7);
-    return GridReport(st(), line, static_cast<int>(c));
-  }
-};
+using namespace zova::test;
 
 TEST(NgrReadout, PrintsRowFourWithItsBox) {
   GridStation s;
@@ -63,7 +44,6 @@ TEST(NgrReadout, PrintsRowFourWithItsBox) {
   EXPECT_EQ(scr.Point(123, 3 * h - 1), 12);
   EXPECT_EQ(scr.Point(0, 4 * h - 1), 0) << "no row-4 box";
 }
-
 
 }  // namespace
 }  // namespace zova

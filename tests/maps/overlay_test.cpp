@@ -19,6 +19,7 @@ namespace zova {
 
 using namespace zova::geo;
 using namespace zova::maps;
+
 namespace {
 
 class OverlayTest : public ::testing::Test {

@@ -17,6 +17,7 @@ namespace zova {
 
 using namespace zova::transmit;
 using namespace zova::messaging;
+
 namespace {
 
 using test::MsgStation;

@@ -11,29 +11,17 @@
 #include "platform/serial.h"
 #include "test_station.h"
 #include "receive/receive.h"
+#include "gps/arnav_station.h"
 
 namespace zova {
 
 using namespace zova::gps;
 using namespace zova::files;
 using namespace zova::receive;
+
 namespace {
 
-using test::TestStation;
-
-struct ArnavStation {
-  TestStation ts;
-  platform::MemoryPort* tnc = nullptr;
-  explicit ArnavStation(char ownSymbol) {
-    auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
-    UpdateStamps(st);
-    BuildOwnRecords(st);
-    st.tbl.PList[0].setCol(44, ownSymbol);
-    tnc = ts.AttachTnc();
-  }
-  Station& st() { return ts.st(); }
-};
+using namespace zova::test;
 
 TEST(Arnav, ReceiveRoutineStoresTheOwnRecordAndTheWaypoint) {
   ArnavStation a('/');
@@ -47,7 +35,6 @@ TEST(Arnav, ReceiveRoutineStoresTheOwnRecordAndTheWaypoint) {
   ASSERT_GT(w, 0);
   EXPECT_EQ(st.tbl.PList[w].cols(26, 44), "3858.11N/07628.11Wo");
 }
-
 
 }  // namespace
 }  // namespace zova

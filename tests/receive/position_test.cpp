@@ -21,6 +21,7 @@ using namespace zova::geo;
 using namespace zova::decode;
 using namespace zova::files;
 using namespace zova::receive;
+
 namespace {
 
 using test::TestStation;

@@ -17,6 +17,7 @@ namespace zova {
 using namespace zova::tnc;
 using namespace zova::files;
 using namespace zova::receive;
+
 namespace {
 
 using test::TestStation;

@@ -14,6 +14,7 @@
 #include "receive/receive.h"
 #include "tnc/terminals.h"
 #include "tnc/tncinit.h"
+#include "tnc/tnc_station.h"
 
 namespace zova {
 
@@ -21,24 +22,10 @@ using namespace zova::tnc;
 using namespace zova::gps;
 using namespace zova::files;
 using namespace zova::receive;
+
 namespace {
 
-using test::TestStation;
-
-struct TncStation {
-  TestStation ts;
-  platform::MemoryPort* tnc = nullptr;
-  TncStation() {
-    auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
-    tnc = ts.AttachTnc();
-    std::filesystem::create_directories(ts.dir() / "system");
-    std::ofstream(ts.dir() / "system" / "INITTAPR.TNC", std::ios::binary)
-        << "* monitor everything\r\nMONITOR ON\r\n\r\n*HEADERLN off\r\nECHO OFF\r\n";
-  }
-  Station& st() { return ts.st(); }
-};
+using namespace zova::test;
 
 // A connection reported by the TNC opens the terminal: the operator's keys go to the TNC,
 // what the TNC says is shown, and Escape gives the TNC back to monitoring.
@@ -57,7 +44,6 @@ TEST(TermTnc, ConnectionSessionFromTheReceivePath) {
   EXPECT_EQ(tones[0].frequency, 200);
   EXPECT_EQ(tones[2].frequency, 1500);
 }
-
 
 }  // namespace
 }  // namespace zova

@@ -11,28 +11,15 @@
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
 #include "tnc/tncinit.h"
+#include "tnc/tnc_station.h"
 
 namespace zova {
 
 using namespace zova::tnc;
+
 namespace {
 
-using test::TestStation;
-
-struct TncStation {
-  TestStation ts;
-  platform::MemoryPort* tnc = nullptr;
-  TncStation() {
-    auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
-    tnc = ts.AttachTnc();
-    std::filesystem::create_directories(ts.dir() / "system");
-    std::ofstream(ts.dir() / "system" / "INITTAPR.TNC", std::ios::binary)
-        << "* monitor everything\r\nMONITOR ON\r\n\r\n*HEADERLN off\r\nECHO OFF\r\n";
-  }
-  Station& st() { return ts.st(); }
-};
+using namespace zova::test;
 
 TEST(InitTnc, SendsTheSequenceInOrder) {
   TncStation s;
@@ -116,7 +103,6 @@ TEST(TncSession, PreparationAndCleanUp) {
   TncCleanUp(s.st());
   EXPECT_EQ(s.tnc->TakeWritten(), "\x03" "Echo OFF\rFLOW off\rMCON off\rD\rCONV\r");
 }
-
 
 TEST(TermTnc, AltXLeavesWithoutTheCleanUpAndTheIdleLimitEndsASession) {
   TncStation s;

@@ -9,26 +9,15 @@
 #include "transmit/objects.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
+#include "transmit/objects_station.h"
 
 namespace zova {
 
 using namespace zova::transmit;
+
 namespace {
 
-using test::TxStation;
-
-constexpr const char* kObjTail = "151200z4100.00N/07300.00W/object";
-
-// Types each reply followed by Enter (a one-key answer is given as it stands when marked).
-void Type(TxStation& s, const std::vector<std::string>& replies) {
-  for (const auto& r : replies) {
-    for (char c : r) s.ts.plat().TypeAhead(std::string(1, c));
-    s.ts.plat().TypeAhead(std::string(1, keys::kEnter));
-  }
-}
-void Keys(TxStation& s, const std::vector<std::string>& keys) {
-  for (const auto& k : keys) s.ts.plat().TypeAhead(k);
-}
+using namespace zova::test;
 
 TEST(Objects, PacketAndWhatIsSent) {
   struct Case {

@@ -18,6 +18,7 @@ namespace zova {
 using namespace zova::geo;
 using namespace zova::decode;
 using namespace zova::transmit;
+
 namespace {
 
 using test::TestStation;

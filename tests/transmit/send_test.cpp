@@ -15,6 +15,7 @@
 namespace zova {
 
 using namespace zova::transmit;
+
 namespace {
 
 using test::TestStation;

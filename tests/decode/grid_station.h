@@ -1,0 +1,52 @@
+// A station for the grid-square tests: the own records and a helper that runs a report through
+// the grid branch.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/station.h"
+#include "core/tables.h"
+#include "decode/decoders.h"
+#include "decode/gridsquare.h"
+#include "decode/position.h"
+#include "geo/geometry.h"
+#include "geo/locator.h"
+#include "test_station.h"
+
+namespace zova::test {
+
+using namespace zova::geo;
+using namespace zova::decode;
+
+using test::TestStation;
+
+// A station with its own callsign, stamped 15th 12:00 ("151200").
+struct GridStation {
+  TestStation ts;
+  GridStation() {
+    auto& s = ts.st();
+    s.cfg.myCall = "KB1ABC-9 ";
+    UpdateStamps(s);
+    BuildOwnRecords(s);
+    OpenHourSlot(s, 12);
+  }
+  Station& st() { return ts.st(); }
+  Tables& t() { return ts.st().tbl; }
+  // The grid branch as the receive routine reaches it for a monitored line.
+  PosResult Grid(const std::string& line) {
+    long gt = basic::Instr(line, ">", 4);
+    st().rx.RxCall = Call10(basic::Left(line, gt - 1));
+    long c = basic::Instr(line, ":", 7);
+    return GridReport(st(), line, static_cast<int>(c));
+  }
+};
+
+inline std::string Rec(const std::string& text) {
+  std::string r = text.substr(0, 80);
+  r.resize(80, ' ');
+  return r;
+}
+
+}  // namespace zova::test
