@@ -126,14 +126,15 @@ PosResult GridReport(Station& st, const std::string& line, int c) {
   }
   GridFix g = parseGdSq(st, line, k, call10);
   if (!g.valid) return r;
-  if (st.mode.morseOn) r.morse = g.square;
   // The eight characters after the start column keep their columns even when the line ends
   // sooner (a bare "[FM18]").
   std::string head = Mid(line, k + 1, 8);
   head.resize(8, ' ');
   st.tbl.NewPos = call10 + st.tbl.RecStamp + head + g.pos.substr(1) + g.symCmt;
-  r = PosSeen(st, line, "", call10, a, z, 0);
+  r = PosSeen(st, line, "", call10, a, z, kWxAlarmNone);
   r.accepted = true;
+  // The CW option sounds the square; the receive routine sends it.
+  if (st.mode.morseOn) r.morse = g.square;
   return r;
 }
 

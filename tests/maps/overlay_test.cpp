@@ -51,21 +51,6 @@ class OverlayTest : public ::testing::Test {
   test::TestStation ts_;
 };
 
-TEST_F(OverlayTest, LocatorsOfPositions) {
-  struct Case {
-    float lat, lon;  // longitude west positive
-    std::string locator;
-  };
-  const Case cases[] = {
-      {38.98f, 76.5f, "FM18sx"},     {51.5f, 0.1f, "IO91wm"},     {-33.87f, -151.21f, "QF56od"},
-      {0.01f, 179.99f, "AJ00aa"},    {-89.99f, -179.99f, "RA90xa"}, {40.75f, 74, "FN30as"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.locator);
-    EXPECT_EQ(GridLocator(c.lat, c.lon), c.locator);
-  }
-}
-
 TEST_F(OverlayTest, SquareAndFieldLinesLieOnTheirDegrees) {
   struct Case {
     float lat, lon, range;

@@ -276,5 +276,19 @@ TEST(DoRcvPkt, RelayedObjectLeavesTheRelayingStationsLatestEntryItsOwn) {
   EXPECT_EQ(t.LCnt, 1) << "the relaying station is found again, not added twice";
 }
 
+// A locator report heard with the CW option on: its square goes out in Morse on the speaker
+// (F M 1 8: sixteen dots and dashes), and the station is registered.
+TEST(DoRcvPkt, GridReportIsSoundedInMorseWithTheCwOption) {
+  RxStation s;
+  s.st().mode.morseOn = true;
+  s.st().cfg.otherBcns = true;  // no ALL BEACONS entry, whose new line would be sounded too
+  s.Hear("WB4APR>APRS:[FM18LV]hello\r");
+  EXPECT_GE(FindP(s.st(), Call10("WB4APR")), 1);
+  int tones = 0;
+  for (const auto& t : s.ts.plat().speaker().Played())
+    if (t.frequency > 0) ++tones;
+  EXPECT_EQ(tones, 16);
+}
+
 }  // namespace
 }  // namespace zova
