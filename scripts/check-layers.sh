@@ -28,16 +28,18 @@ table=$(awk '
     order[++n] = f
     uses = $3; gsub(/[` ]/, "", uses)
     k = split(uses, u, ",")
-    for (i = 1; i <= k; i++) if (u[i] != "") edge[f, u[i]] = 1
+    for (i = 1; i <= k; i++) if (u[i] != "") { edge[f, u[i]] = 1; named[++m] = f SUBSEP u[i] }
     next
   }
   END {
     if (n == 0) { print "check-layers: no folder table in README.md"; exit 1 }
-    for (a = 1; a <= n; a++) for (b = 1; b <= n; b++)
-      if (edge[order[a], order[b]] && !(order[b] in known)) {
-        printf "check-layers: %s uses %s, which the table does not list\n", order[a], order[b]
+    for (i = 1; i <= m; i++) {
+      split(named[i], e, SUBSEP)
+      if (!(e[2] in known)) {
+        printf "check-layers: %s uses %s, which the table does not list\n", e[1], e[2]
         bad = 1
       }
+    }
     # The transitive closure (Warshall), then no folder may reach itself.
     for (k = 1; k <= n; k++) for (a = 1; a <= n; a++) if (edge[order[a], order[k]])
       for (b = 1; b <= n; b++) if (edge[order[k], order[b]]) edge[order[a], order[b]] = 1
