@@ -127,6 +127,18 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"M", "P", "h"}), 25, " That command is not available yet."},
       {Keys({"M", "P", "n"}), 25, " That command is not available yet."},
       {Keys({"M", "P", "p"}), 25, " That command is not available yet."},
+      // The other entries of parts not built yet; the single keys come after a menu left with
+      // Escape, so that the row shows their own note.
+      {Keys({"I", "d"}), 25, " That command is not available yet."},
+      {Keys({"I", "h"}), 25, " That command is not available yet."},
+      {Keys({"I", "p"}), 25, " That command is not available yet."},
+      {Keys({"W", "e"}), 25, " That command is not available yet."},
+      {Keys({"W", "g"}), 25, " That command is not available yet."},
+      {Keys({"W", "l"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "ALT-A"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "ALT-F"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "ALT-T"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "N"}), 25, " That command is not available yet."},
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},
