@@ -12,8 +12,8 @@
 #include "decode/decoders.h"
 #include "files/config.h"
 #include "lists/maintenance.h"
-#include "test_station.h"
 #include "receive/receive.h"
+#include "test_station.h"
 
 using namespace zova;
 using namespace zova::decode;

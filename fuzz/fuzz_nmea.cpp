@@ -18,9 +18,9 @@
 #include "lists/maintenance.h"
 #include "platform/error.h"
 #include "platform/serial.h"
+#include "receive/receive.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 
 using namespace zova;
 using namespace zova::tnc;

@@ -12,8 +12,8 @@
 #include "core/tables.h"
 #include "files/config.h"
 #include "platform/serial.h"
-#include "test_station.h"
 #include "receive/receive.h"
+#include "test_station.h"
 
 using namespace zova;
 using namespace zova::files;

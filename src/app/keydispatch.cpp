@@ -4,11 +4,11 @@
 // fast keys deferred is drawn.
 #include "app/keydispatch.h"
 
+#include "app/commands.h"
+#include "app/help.h"
 #include "app/listcmds.h"
 #include "app/tick.h"
 #include "core/basic.h"
-#include "app/commands.h"
-#include "app/help.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"

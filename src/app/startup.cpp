@@ -4,10 +4,10 @@
 #include <cmath>
 #include <new>
 
+#include "app/keydispatch.h"
 #include "app/tick.h"
 #include "core/basic.h"
 #include "core/errortrap.h"
-#include "app/keydispatch.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
@@ -25,8 +25,8 @@
 #include "maps/maps.h"
 #include "platform/error.h"
 #include "platform/shell.h"
-#include "tnc/ports.h"
 #include "receive/receive.h"
+#include "tnc/ports.h"
 
 namespace zova::app {
 

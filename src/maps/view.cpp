@@ -11,9 +11,9 @@
 #include "core/station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
+#include "geo/geometry.h"
 #include "geo/locator.h"
 #include "geo/projection.h"
-#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "platform/keys.h"
 

@@ -18,8 +18,8 @@
 #include "core/station.h"
 #include "platform/keys.h"
 #include "symbols/menus.h"
-#include "test_station.h"
 #include "symbols/symbols_station.h"
+#include "test_station.h"
 
 namespace zova {
 

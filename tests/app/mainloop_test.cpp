@@ -4,9 +4,9 @@
 
 #include "app/startup.h"
 #include "core/timing.h"
+#include "core/timing_station.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "core/timing_station.h"
 
 namespace zova {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/station.h"
 #include "app/tick_station.h"
+#include "core/station.h"
 #include "messaging/msg_station.h"
 #include "messaging/pages.h"
 #include "messaging/receive.h"

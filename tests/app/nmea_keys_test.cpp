@@ -13,13 +13,13 @@
 #include "decode/decoders.h"
 #include "files/config.h"
 #include "gps/nmea.h"
+#include "gps/nmea_station.h"
 #include "lists/maintenance.h"
 #include "platform/keys.h"
 #include "platform/serial.h"
+#include "receive/receive.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
-#include "gps/nmea_station.h"
 
 namespace zova {
 

@@ -14,9 +14,9 @@
 #include "app/tick.h"
 #include "core/station.h"
 #include "files/history.h"
+#include "lists/maintenance_station.h"
 #include "lists/pages.h"
 #include "test_station.h"
-#include "lists/maintenance_station.h"
 
 namespace zova {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
 #include "app/tick_station.h"
+#include "platform/keys.h"
 #include "transmit/objects.h"
+#include "transmit/objects_station.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
-#include "transmit/objects_station.h"
 
 namespace zova {
 

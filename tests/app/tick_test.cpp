@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "transmit/objects.h"
 #include "app/tick.h"
 #include "app/tick_station.h"
+#include "transmit/objects.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
 

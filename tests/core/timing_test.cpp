@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/timing.h"
+#include "core/timing_station.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "core/timing_station.h"
 
 namespace zova {
 namespace {

@@ -9,12 +9,12 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
+#include "decode/grid_station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/locator.h"
 #include "test_station.h"
-#include "decode/grid_station.h"
 
 namespace zova {
 

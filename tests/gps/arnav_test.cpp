@@ -7,9 +7,9 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "gps/arnav.h"
+#include "gps/arnav_station.h"
 #include "platform/serial.h"
 #include "test_station.h"
-#include "gps/arnav_station.h"
 
 namespace zova {
 

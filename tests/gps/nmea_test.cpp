@@ -13,12 +13,12 @@
 #include "core/tables.h"
 #include "decode/decoders.h"
 #include "gps/nmea.h"
+#include "gps/nmea_station.h"
 #include "lists/maintenance.h"
 #include "platform/keys.h"
 #include "platform/serial.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "gps/nmea_station.h"
 
 namespace zova {
 

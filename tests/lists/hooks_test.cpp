@@ -11,9 +11,9 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "geo/geometry.h"
+#include "lists/hooks_station.h"
 #include "platform/keys.h"
 #include "test_station.h"
-#include "lists/hooks_station.h"
 
 namespace zova {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/station.h"
+#include "lists/maintenance_station.h"
 #include "lists/pages.h"
 #include "test_station.h"
-#include "lists/maintenance_station.h"
 
 namespace zova {
 

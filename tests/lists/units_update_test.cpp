@@ -11,13 +11,13 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/position.h"
+#include "geo/geometry.h"
 #include "geo/projection.h"
 #include "lists/maintenance.h"
-#include "geo/geometry.h"
 #include "maps/maps.h"
 #include "maps/view.h"
-#include "test_station.h"
 #include "symbols/units_station.h"
+#include "test_station.h"
 
 namespace zova {
 

@@ -7,6 +7,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
+#include "decode/grid_station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
@@ -14,7 +15,6 @@
 #include "maps/overlay.h"
 #include "maps/view.h"
 #include "test_station.h"
-#include "decode/grid_station.h"
 
 namespace zova {
 

@@ -8,10 +8,10 @@
 #include "core/tables.h"
 #include "files/config.h"
 #include "gps/arnav.h"
-#include "platform/serial.h"
-#include "test_station.h"
-#include "receive/receive.h"
 #include "gps/arnav_station.h"
+#include "platform/serial.h"
+#include "receive/receive.h"
+#include "test_station.h"
 
 namespace zova {
 

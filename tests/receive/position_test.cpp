@@ -12,8 +12,8 @@
 #include "decode/position.h"
 #include "files/config.h"
 #include "geo/geometry.h"
-#include "test_station.h"
 #include "receive/receive.h"
+#include "test_station.h"
 
 namespace zova {
 

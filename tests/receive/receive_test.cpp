@@ -8,9 +8,9 @@
 #include "core/tables.h"
 #include "files/config.h"
 #include "platform/serial.h"
+#include "receive/receive.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 
 namespace zova {
 

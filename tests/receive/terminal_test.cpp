@@ -9,12 +9,12 @@
 #include "files/config.h"
 #include "gps/nmea.h"
 #include "platform/serial.h"
+#include "receive/receive.h"
 #include "test_station.h"
 #include "tnc/ports.h"
-#include "receive/receive.h"
 #include "tnc/terminals.h"
-#include "tnc/tncinit.h"
 #include "tnc/tnc_station.h"
+#include "tnc/tncinit.h"
 
 namespace zova {
 

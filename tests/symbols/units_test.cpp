@@ -14,10 +14,10 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/position.h"
-#include "geo/projection.h"
 #include "geo/geometry.h"
-#include "test_station.h"
+#include "geo/projection.h"
 #include "symbols/units_station.h"
+#include "test_station.h"
 
 namespace zova {
 

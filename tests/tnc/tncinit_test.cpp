@@ -10,8 +10,8 @@
 #include "test_station.h"
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
-#include "tnc/tncinit.h"
 #include "tnc/tnc_station.h"
+#include "tnc/tncinit.h"
 
 namespace zova {
 

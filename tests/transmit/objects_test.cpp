@@ -7,9 +7,9 @@
 
 #include "platform/keys.h"
 #include "transmit/objects.h"
+#include "transmit/objects_station.h"
 #include "transmit/scheduler.h"
 #include "transmit/tx_station.h"
-#include "transmit/objects_station.h"
 
 namespace zova {
 
