@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each header declares only what its own folder defines: every function declared at
 # namespace scope in a header under src/F/ must be defined in src/F/ (in one of its .cpp
-# files, or inline in one of its headers). Fails, naming both places, on a function declared
+# files, or inline in one of its headers). A declaration inside a .cpp file is held to the
+# same rule, so that no file reaches another folder's function past its headers. Fails, naming both places, on a function declared
 # in one folder and defined in another, and on one declared but defined nowhere.
 # Reads the sources with universal-ctags (scripts/install-deps.sh installs it).
 set -euo pipefail
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 command -v ctags >/dev/null || { echo "check-declarations: ctags (universal-ctags) is missing"; exit 1; }
 
 mapfile -t files < <(git ls-files -co --exclude-standard 'src/*.h' 'src/*.cpp')
-ctags -f - --language-force=C++ --kinds-C++=pf --fields=+sKz --extras=-F "${files[@]}" | awk -F'\t' '
+ctags -f - --language-force=C++ --kinds-C++=pf --fields=+sKz "${files[@]}" | awk -F'\t' '
   {
     name = $1; file = $2; kind = ""; scope = ""; scoped = 0
     for (i = 3; i <= NF; i++) {
@@ -22,7 +23,7 @@ ctags -f - --language-force=C++ --kinds-C++=pf --fields=+sKz --extras=-F "${file
     split(file, part, "/")
     folder = part[2]
     key = (scope == "" ? "" : scope "::") name
-    if (kind == "prototype" && file ~ /\.h$/) {
+    if (kind == "prototype") {
       if (!((key, folder) in declared)) { declared[key, folder] = file; decls[++n] = key SUBSEP folder }
     } else if (kind == "function") {
       defined[key, folder] = file
