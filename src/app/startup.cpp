@@ -1,4 +1,4 @@
-// Start-up sequence, periodic tick and main loop.
+// Start-up sequence, the hooks and the main loop.
 #include "app/startup.h"
 
 #include <cmath>

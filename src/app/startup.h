@@ -1,4 +1,4 @@
-// Start-up and the main loop.
+// Start-up, the hooks the lower layers call, and the main loop.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The status message field's neighbours: the two status lines with every operating switch,
-// the 25/43-row switch and the window title.
+// and the window title.
 #include "core/statusline.h"
 
 #include "core/basic.h"

@@ -1,5 +1,6 @@
 // The station table operations: lookup, insertion with the full-table rule, deletion with
-// shifting and index bookkeeping, the HEARD LOG counts and hour slots, and the time stamps.
+// shifting and index bookkeeping, the HEARD LOG counts and hour slots, the time stamps and
+// the own records.
 #include "core/tables.h"
 
 #include <algorithm>

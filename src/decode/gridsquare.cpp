@@ -1,4 +1,4 @@
-// Grid-square locator reports, the own locator and the national grid reference readout.
+// Grid-square locator reports.
 #include "decode/gridsquare.h"
 
 #include <cctype>

@@ -1,5 +1,4 @@
-// Maidenhead grid-square locators in received reports, and the national grid reference of
-// Great Britain that the cursor readout shows on its fourth row.
+// Maidenhead grid-square locators in received reports.
 //
 // A locator report places a station in its square (four characters) or subsquare (six);
 // stations sharing a square are spread by a small offset taken from their callsign so that

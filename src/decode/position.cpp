@@ -1,5 +1,5 @@
 // Position reports in text form, relayed objects, "ZOVA DE" lines, the area and weather
-// queries, and the record conversions RecLatLon, StnSymbol and PosMoved.
+// queries, and the record conversions StnSymbol and PosMoved.
 //
 // Columns are 1-based as in the record layouts. A position block is addressed by offsets
 // from an anchor column a: offset k is line column a + k. Every read goes through Col or

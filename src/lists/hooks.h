@@ -1,9 +1,9 @@
 // Selecting one station to act on it: hooking it on the map (Enter on its symbol), stepping
-// through the P-List with "+" and "-", the hooked commands of the POSITS page and of the
-// LATEST-type pages, moving a hooked entry to the cursor (INS), finding a station by callsign
-// or grid square, centring on a station or on the tracked one, and the autotrack that keeps
-// the tracked station on the map. The commands that act on a hooked station through the
-// object editor are the top layer's (app/listcmds.h).
+// through the P-List with "+" and "-", the hooked commands of the LATEST-type pages, the
+// selected row of a list page, finding a station by callsign or grid square, centring on a
+// station or on the tracked one, and the autotrack that keeps the tracked station on the
+// map. The commands that act on a hooked station through the object editor are the top
+// layer's (app/listcmds.h).
 #pragma once
 #include <string>
 

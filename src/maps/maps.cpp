@@ -1,4 +1,4 @@
-// Map list, map slots, the choice of map, projection and the redraw sequence.
+// Map list, map slots, the choice of map and the redraw sequence.
 #include "maps/maps.h"
 
 #include <algorithm>

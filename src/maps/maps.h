@@ -1,6 +1,6 @@
-// Maps: the map list, the four loaded map slots, the choice of map for the view, the
-// projection of latitude and longitude onto the screen, and the redraw of the map page.
-// The vectors, labels, borders and the page frame are drawn by maps/plot.h.
+// Maps: the map list, the four loaded map slots, the choice of map for the view, and the
+// redraw of the map page. The vectors, labels, borders and the page frame are drawn by
+// maps/plot.h; the projection onto the screen is geo/projection.h.
 #pragma once
 #include <istream>
 #include <string>

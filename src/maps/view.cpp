@@ -1,4 +1,5 @@
-// The map view: tilt, zoom, cursor and readout, stored views, fit-all and the pointer.
+// The map view: the altitude scale, zoom, cursor and readout (with the national grid row),
+// stored views, fit-all and the pointer.
 #include "maps/view.h"
 
 #include "core/statusline.h"

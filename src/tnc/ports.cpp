@@ -1,4 +1,4 @@
-// Opening ports, line assembly and the receive routine.
+// Opening ports, line assembly and writing to the TNC.
 #include "tnc/ports.h"
 
 #include "core/basic.h"
