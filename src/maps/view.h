@@ -1,9 +1,8 @@
-// The map view as the operator drives it: the tilted perspective view and its altitude
-// scale, the zoom keys, the map cursor (its XOR image, its steps and its position readout in
-// the top-left corner, with the national grid row), the stored views, the
-// fit-to-all-stations view, and the pointer: a
-// serial mouse on the second port and the window's own mouse, both turned into the same
-// cursor moves and keys.
+// The map view as the operator drives it: the tilted perspective view's altitude scale, the
+// zoom keys, the map cursor (its XOR image, its steps and its position readout in the
+// top-left corner, with the national grid row), the stored views, the fit-to-all-stations
+// view, and the pointer: a serial mouse on the second port and the window's own mouse, both
+// turned into the same cursor moves and keys.
 #pragma once
 #include <string>
 
