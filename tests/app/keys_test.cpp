@@ -1,5 +1,5 @@
-// Message keys through the key dispatcher: E and K act on the message page only, and the XMT
-// menu's Messages and bUlletin entries send their lines.
+// Message keys through the key dispatcher: E and K act on the message page only, the XMT
+// menu's Messages and bUlletin entries send their lines, and Alt-E erases the bulletins.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,9 +7,11 @@
 
 #include "app/keydispatch.h"
 #include "core/station.h"
+#include "messaging/bulletins.h"
 #include "messaging/msg_station.h"
 #include "messaging/outgoing.h"
 #include "messaging/pages.h"
+#include "receive/heard_station.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
 
@@ -21,6 +23,7 @@ using namespace zova::app;
 
 namespace {
 
+using test::HeardStation;
 using test::MsgStation;
 
 TEST(MessageKeys, EraseAndKillActOnTheMessagePageOnly) {
@@ -68,6 +71,40 @@ TEST(Outgoing, XmtMenuEntries) {
     EXPECT_EQ(s.Packets(), c.want) << c.key;
   }
 }
+
+TEST(Bulletins, PageGroupsSendersAndAltEErases) {
+  HeardStation s;
+  auto& st = s.st();
+  s.Hear("W1AW>ZOVA:BLN1     :one");
+  s.Hear("W1AW>ZOVA:BLN2     :two");
+  s.Hear("KB2XYZ>ZOVA:BLN1     :three");
+  ShowBltns(st);
+  EXPECT_EQ(st.tbl.Page, "BLTNS");
+  EXPECT_FALSE(st.msg.newBltn);
+  EXPECT_EQ(s.Row(2).substr(2, 32), " BULLETINS OF GENERAL INTEREST  ");
+  EXPECT_EQ(s.Row(2).substr(51, 22), " alt-E to ERASE Bltns ");
+  const std::vector<std::string> want = {"", "KB2XYZ> BLN1:thre", "", "W1AW> BLN1  :on", "W1AW> BLN2  :tw"};
+  for (size_t i = 0; i < want.size(); ++i) {
+    std::string row = s.Row(4 + static_cast<int>(i));
+    EXPECT_EQ(row.substr(0, want[i].size()), want[i]) << i;
+    if (want[i].empty()) {
+      EXPECT_EQ(row.find_first_not_of(' '), std::string::npos) << "separator row " << i;
+    }
+  }
+  EXPECT_EQ(st.msg.bltnSeps, 2);
+  // With more lines than the page holds with separators, they are left out.
+  st.msg.bltnSeps = 20;
+  ShowBltns(st);
+  EXPECT_EQ(s.Row(4).substr(0, 12), "KB2XYZ> BLN1");
+  EXPECT_EQ(s.Row(5).substr(0, 12), "W1AW> BLN1  ");
+
+  // Alt-E only while the page is on view.
+  st.plat.TypeAhead(std::string("\0", 1) + static_cast<char>(18));
+  ASSERT_TRUE(KeyDispatch(st));
+  EXPECT_EQ(st.msg.BltnCnt, 0);
+  EXPECT_EQ(s.Row(4).find_first_not_of(' '), std::string::npos);
+}
+
 
 
 }  // namespace

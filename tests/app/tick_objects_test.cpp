@@ -15,8 +15,6 @@
 namespace zova {
 
 using namespace zova::transmit;
-using namespace zova::messaging;
-using namespace zova::receive;
 using namespace zova::app;
 
 namespace {

@@ -7,8 +7,6 @@
 
 #include "app/tick.h"
 #include "core/station.h"
-#include "messaging/msg_station.h"
-#include "receive/receive.h"
 #include "transmit/tx_station.h"
 
 namespace zova::test {
@@ -29,10 +27,5 @@ inline void RunTicks(TxStation& s, double seconds, const std::function<void()>& 
     prev = now;
   }
 }
-
-// A messaging station whose TNC prints monitored lines that the receive path takes.
-struct HeardStation : MsgStation {
-  void Hear(const std::string& line) { receive::DoRcvPkt(st(), line); }
-};
 
 }  // namespace zova::test

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/tick_station.h"
 #include "core/station.h"
 #include "messaging/msg_station.h"
 #include "messaging/pages.h"
 #include "messaging/receive.h"
+#include "receive/heard_station.h"
 
 namespace zova {
 
 using namespace zova::messaging;
 using namespace zova::receive;
-using namespace zova::app;
 
 namespace {
 
