@@ -39,9 +39,10 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   auto dir = tmp / "station";
   MakeStation(tmp, dir);
   auto link = tmp / "tnc";
-  Process tnc(kTncsim, {"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}, tmp / "tnc.out");
+  Process tnc(kTncsim, WithClockStart({"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}),
+              tmp / "tnc.out");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(link); }, 10)) << tnc.Output();
-  Process zova(ZOVA_BIN, {"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"},
+  Process zova(ZOVA_BIN, WithClockStart({"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"}),
                tmp / "zova.out");
 
   // The whole initialisation, in order.
