@@ -18,13 +18,19 @@ std::vector<std::string> LogLines(const std::string& text) {
   return out;
 }
 
+// How long the first beacon may take: a few seconds after start, or, when the start-up
+// crosses midnight (which re-bases every due time to its interval), up to the beacon's
+// first interval of 120 s after midnight.
+constexpr double kFirstBeaconSeconds = 150;
+
 TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   TempDir tmp;
   LiveStation s(tmp);
   ASSERT_EQ(s.Start(), "");
   auto log = [&] { return s.LogText(); };
-  // The beacon goes out a few seconds after start, after the first position report.
-  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+  // The beacon goes out after the first position report.
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, kFirstBeaconSeconds))
+      << log();
 
   auto lines = LogLines(log());
   const std::regex position(
@@ -84,7 +90,8 @@ TEST(OwnTransmissions, AmtorPositionAndBeaconAreTeleprinterText) {
   // The TNC is left in AMTOR; the station's configuration has AMTOR mode on.
   ASSERT_EQ(s.Start({"--amtor"}, {{24, "-1,0,0"}}), "");
   auto log = [&] { return s.LogText(); };
-  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, kFirstBeaconSeconds))
+      << log();
   auto lines = LogLines(log());
   // Hemispheres as punctuation: N "'" and W "("; each transmission ended by ^C T ^C E.
   const std::regex position("amtor\t\\^MZOVA DE N0DEMO /[0-9]{6}/3848\\.00'09730\\.00\\(-ZOVA demo station near Salina");
