@@ -31,9 +31,10 @@ const char* kUsage =
     "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
     "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0\n"
     "  --display T    run as on a display of type T (EGA: 640x200, CGA: 2 colours)\n"
-    "  --clock-start TIME  run the station's clock from TIME on instead of the PC clock's\n"
-    "                 time, e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00);\n"
-    "                 it runs on in real time, local time follows the time zone (TZ)\n"
+    "  --clock-start TIME\n"
+    "                 run the station's clock from TIME on instead of the PC clock's time,\n"
+    "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00); it runs\n"
+    "                 on in real time, and local time follows the time zone (TZ)\n"
     "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n";
 
 fs::path DefaultDir() {

@@ -120,6 +120,13 @@ inline std::string ClockText(double seconds, const char* format) {
 }
 inline std::string Ddhhmm(double seconds) { return ClockText(seconds, "%d%H%M"); }
 
+// Whether a DDHHMM stamp is one the programs' clocks read within `seconds` of their start.
+inline bool StampWithin(const std::string& ddhhmm, double seconds) {
+  for (double at = 0; at <= seconds + 1; at += 1)
+    if (Ddhhmm(at) == ddhhmm) return true;
+  return false;
+}
+
 // Program arguments with the clock start added (zova and tncsim take it alike).
 inline std::vector<std::string> WithClockStart(std::vector<std::string> args) {
   if (!ClockStart().systemClock) {

@@ -169,6 +169,14 @@ TEST(MissingThings, ClearMessagesAndAUsableOrCleanlyEndingProgram) {
   EXPECT_NE(out.find("--dir"), std::string::npos) << out;
   EXPECT_EQ(RunZova({"--headless", "--dir", dir.string(), "--script", (tmp / "none.txt").string()}, tmp, &out), 2);
   EXPECT_NE(out.find("none.txt"), std::string::npos) << out;
+  // A clock start that is no moment: refused with the reason, before anything runs.
+  EXPECT_EQ(RunZova({"--clock-start", "2027-02-29T10:00:00Z", "--headless", "--dir", dir.string(), "--script",
+                     (tmp / "q.txt").string()},
+                    tmp, &out),
+            2);
+  EXPECT_NE(out.find("zova: --clock-start \"2027-02-29T10:00:00Z\": there is no day 29 in February 2027"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // the port closed and opened again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ctime>
 #include <regex>
 
@@ -120,10 +119,7 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
   ASSERT_TRUE(t.ReadUntil([&](const std::string& seen) { return std::regex_match(seen, m, played); }, 5)) << t.seen();
   // The stamps are of tncsim's clock, which started at the clock start when it was launched.
   const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-  std::vector<std::string> minutes;
-  for (double at = 0; at <= ran + 1; at += 1) minutes.push_back(Ddhhmm(at));
-  EXPECT_NE(std::find(minutes.begin(), minutes.end(), m[1].str()), minutes.end())
-      << m[1] << " is no minute from " << Ddhhmm(0) << " to " << Ddhhmm(ran + 1);
+  EXPECT_TRUE(StampWithin(m[1].str(), ran)) << m[1] << " is no minute from " << Ddhhmm(0) << " to " << Ddhhmm(ran + 1);
   const std::string hhmmss = m[2].str();
   const long ofDay = std::stol(hhmmss.substr(0, 2)) * 3600 + std::stol(hhmmss.substr(2, 2)) * 60 +
                      std::stol(hhmmss.substr(4, 2));
@@ -151,6 +147,14 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
   EXPECT_EQ(again.seen().find("two"), std::string::npos);
   EXPECT_EQ(Stop(file), 0);
   EXPECT_EQ(Stop(pipe), 0);
+
+  // A clock start without its zone is refused with the reason.
+  Process bad(kTncSim, {"--pty", (tmp / "X").string(), "--clock-start", "2027-02-28T10:00:00"}, tmp / "x.out");
+  EXPECT_EQ(bad.Wait(10), 2);
+  EXPECT_NE(bad.Output().find("tncsim: --clock-start \"2027-02-28T10:00:00\": the time zone is missing"),
+            std::string::npos)
+      << bad.Output();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "X"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <sstream>
 
@@ -26,6 +27,8 @@ constexpr double kFirstBeaconSeconds = 150;
 TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   TempDir tmp;
   LiveStation s(tmp);
+  ClockStart();  // settled before the programs start and the time since is counted
+  const auto launched = std::chrono::steady_clock::now();
   ASSERT_EQ(s.Start(), "");
   auto log = [&] { return s.LogText(); };
   // The beacon goes out after the first position report.
@@ -34,10 +37,14 @@ TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
 
   auto lines = LogLines(log());
   const std::regex position(
-      "conv\tN0DEMO>ZOVA,RELAY:@[0-3][0-9][0-2][0-9][0-5][0-9]z3848\\.00N/09730\\.00W-ZOVA demo station near Salina");
+      "conv\tN0DEMO>ZOVA,RELAY:@([0-3][0-9][0-2][0-9][0-5][0-9])z3848\\.00N/09730\\.00W-ZOVA demo station near Salina");
   size_t p = 0;
-  while (p < lines.size() && !std::regex_match(lines[p], position)) ++p;
+  std::smatch stamp;
+  while (p < lines.size() && !std::regex_match(lines[p], stamp, position)) ++p;
   ASSERT_LT(p, lines.size()) << "own position report\n" << log();
+  // Stamped by the station's clock, which runs from the clock start.
+  const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+  EXPECT_TRUE(StampWithin(stamp[1].str(), ran)) << stamp[1] << " after " << ran << " s from " << Ddhhmm(0);
   // Then the beacon: to command mode, the callsign, disconnect, the changed position as the
   // TNC's own beacon text, the path, back to converse mode, and the beacon line itself.
   size_t b = p + 1;

@@ -57,7 +57,8 @@ const char* kUsage =
     "  --amtor        start in AMTOR (teleprinter) mode, as a multimode TNC left in it:\n"
     "                 converse text is one transmission, logged \"amtor<TAB>text\"\n"
     "                 when Ctrl-C E ends it; the PACKET command returns to packet\n"
-    "  --clock-start TIME  run the TNC's clock from TIME on instead of the system time,\n"
+    "  --clock-start TIME\n"
+    "                 run the TNC's clock from TIME on instead of the system time,\n"
     "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00)\n"
     "  --help         this text\n";
 
