@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/errortrap.h"
 #include "app/startup.h"
 #include "core/station.h"
+#include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -21,13 +23,18 @@ namespace {
 
 const char* kUsage =
     "usage: zova [--dir DIR] [--headless] [--script FILE|-] [--com1 PATH] [--com2 PATH]\n"
-    "            [--com3 PATH] [--com4 PATH] [--display VGA|EGA|CGA] [/EXT] [/B]\n"
+    "            [--com3 PATH] [--com4 PATH] [--display VGA|EGA|CGA] [--clock-start TIME]\n"
+    "            [/EXT] [/B]\n"
     "  --dir DIR      station directory (default $ZOVA_HOME, else ~/.zova); a missing or\n"
     "                 empty one is filled with the maps and files a new station needs\n"
     "  --headless     run without a window\n"
     "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
     "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0\n"
     "  --display T    run as on a display of type T (EGA: 640x200, CGA: 2 colours)\n"
+    "  --clock-start TIME\n"
+    "                 run the station's clock from TIME on instead of the PC clock's time,\n"
+    "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00); it runs\n"
+    "                 on in real time, and local time follows the time zone (TZ)\n"
     "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n";
 
 fs::path DefaultDir() {
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   std::array<std::string, 5> com;
   app::StartOptions opt;
+  std::optional<double> clockStart;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -72,6 +80,14 @@ int main(int argc, char** argv) {
     else if (a == "--script") scriptPath = value("--script");
     else if (a.size() == 6 && a.compare(0, 5, "--com") == 0 && a[5] >= '1' && a[5] <= '4') com[a[5] - '0'] = value(a.c_str());
     else if (a == "--display") opt.display = value("--display");
+    else if (a == "--clock-start") {
+      std::string why;
+      clockStart = platform::ParseClockStart(value("--clock-start"), &why);
+      if (!clockStart) {
+        std::cerr << "zova: --clock-start " << why << "\n";
+        return 2;
+      }
+    }
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -110,7 +126,8 @@ int main(int argc, char** argv) {
     display = platform::MakeHeadlessDisplay();
     speaker = std::make_unique<platform::Speaker>();
   }
-  platform::Platform plat(std::make_unique<platform::RealClock>(), std::move(speaker), dir, std::move(display));
+  auto clock = clockStart ? std::make_unique<platform::RealClock>(*clockStart) : std::make_unique<platform::RealClock>();
+  platform::Platform plat(std::move(clock), std::move(speaker), dir, std::move(display));
   for (int n = 1; n <= 4; ++n)
     if (!com[n].empty()) plat.comPath[n] = com[n];
 

@@ -141,7 +141,8 @@ struct MapTable {
 struct TxState {
   double BcnNext = 0, BcnPer = 120, PosNext = 0, PosPer = 30, ObjNext = 0, MsgNext = 0;
   double MaxPer = 1200, MovePer = 540;
-  double LastPass = 0, LastXmtCmd = 0;
+  double LastPass = 0;
+  double LastXmtCmd = -1e9;  // no XMT command yet: long ago, whatever the time of day
   bool XmitOn = true, XmitNow = false;
   std::string UnPath = " VIA RELAY", UnCmd = "UN ", TncPath, WantPath;
   double LastSend = 0;      // clock time of the last line sent to the TNC

@@ -10,6 +10,7 @@
 #include "core/basic.h"
 #include "core/station.h"
 #include "core/timing.h"
+#include "platform/clock.h"
 
 namespace zova {
 
@@ -190,18 +191,6 @@ void OpenHourSlot(Station& st, int hour) {
   }
 }
 
-namespace {
-
-bool Leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysIn(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && Leap(year)) return 29;
-  return kDays[(month - 1 + 12) % 12];
-}
-
-}  // namespace
-
 void MakeStamps(Tables& t, const StampInput& in) {
   int year = in.year, month = in.month, day = in.day;
   int minutes = in.hour * 60 + in.minute;
@@ -211,12 +200,12 @@ void MakeStamps(Tables& t, const StampInput& in) {
       minutes += 1440;
       if (--day < 1) {
         if (--month < 1) { month = 12; --year; }
-        day = DaysIn(year, month);
+        day = platform::DaysInMonth(year, month);
       }
     }
     while (minutes >= 1440) {
       minutes -= 1440;
-      if (++day > DaysIn(year, month)) {
+      if (++day > platform::DaysInMonth(year, month)) {
         day = 1;
         if (++month > 12) { month = 1; ++year; }
       }

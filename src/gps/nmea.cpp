@@ -16,6 +16,7 @@
 #include "geo/projection.h"
 #include "lists/maintenance.h"
 #include "maps/maps.h"
+#include "platform/clock.h"
 #include "tnc/ports.h"
 
 namespace zova::gps {
@@ -173,8 +174,10 @@ void GpsTime(Station& st, const std::string& line, int& p, std::string& prefix, 
   }
   std::string dd = Left(st.tbl.Stamp, 2);
   if (!st.cfg.zuluClock && Val(field.substr(0, 2)) + st.cfg.timeZone < 0) {
+    // UTC is a day ahead of the local date: the day after, into the next month at its end.
+    const auto today = st.plat.clock().Now();
     int day = static_cast<int>(Val(dd)) + 1;
-    if (day == 32) day = 1;
+    if (day > platform::DaysInMonth(today.year, today.month)) day = 1;
     dd = (day < 10 ? "0" : "") + std::to_string(day);
   }
   prefix = "@" + dd + field.substr(0, 4) + "z";

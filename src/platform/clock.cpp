@@ -1,5 +1,6 @@
 // The system clock in the process's local zone with the program's own offset, the fake
-// clock tests advance, and the civil-date arithmetic both use.
+// clock tests advance, the start moment of a shifted real clock, and the civil-date
+// arithmetic they use.
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -18,10 +19,14 @@ struct LocalNow {
   double fraction = 0;
 };
 
-LocalNow ReadLocal(double offset) {
+double SystemSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  double t = static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9 + offset;
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+LocalNow ReadLocal(double offset) {
+  double t = SystemSeconds() + offset;
   double whole = std::floor(t);
   LocalNow now;
   now.fraction = t - whole;
@@ -60,6 +65,79 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
+
+int DaysInMonth(int year, int month) {
+  if (month < 1 || month > 12) return 0;
+  const int next = month == 12 ? 1 : month + 1;
+  return static_cast<int>(DaysFromCivil(month == 12 ? year + 1 : year, next, 1) - DaysFromCivil(year, month, 1));
+}
+
+std::optional<double> ParseClockStart(std::string_view text, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<double> {
+    if (error) *error = "\"" + std::string(text) + "\": " + why;
+    return std::nullopt;
+  };
+  const std::string form = "give the time as YYYY-MM-DDTHH:MM:SSZ (UTC), for example 2026-12-23T14:00:00Z";
+  size_t at = 0;
+  auto digits = [&](size_t count, int& out) {
+    if (at + count > text.size()) return false;
+    out = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const char c = text[at + i];
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    at += count;
+    return true;
+  };
+  auto take = [&](std::string_view any) {
+    if (at < text.size() && any.find(text[at]) != std::string_view::npos) {
+      ++at;
+      return true;
+    }
+    return false;
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!digits(4, year) || !take("-") || !digits(2, month) || !take("-") || !digits(2, day) || !take("Tt ") ||
+      !digits(2, hour) || !take(":") || !digits(2, minute))
+    return fail(form);
+  double fraction = 0;
+  if (take(":")) {
+    if (!digits(2, second)) return fail(form);
+    if (take(".")) {
+      double scale = 0.1;
+      size_t first = at;
+      for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10) fraction += (text[at] - '0') * scale;
+      if (at == first) return fail(form);
+    }
+  }
+  int zoneMinutes = 0;
+  if (at == text.size()) return fail("the time zone is missing: end the time with Z for UTC (or an offset such as +02:00)");
+  if (!take("Zz")) {
+    const char sign = text[at];
+    if (!take("+-")) return fail(form);
+    int zh = 0, zm = 0;
+    if (!digits(2, zh)) return fail(form);
+    const bool colon = take(":");
+    if ((colon || at < text.size()) && !digits(2, zm)) return fail(form);
+    if (zh > 14 || zm > 59) return fail("no time zone is that far from UTC");
+    zoneMinutes = (sign == '-' ? -1 : 1) * (zh * 60 + zm);
+  }
+  if (at != text.size()) return fail(form);
+  static constexpr const char* kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+  if (year < 1970) return fail("give a year from 1970 on");
+  if (month < 1 || month > 12) return fail("there is no month " + std::to_string(month));
+  if (day < 1 || day > DaysInMonth(year, month))
+    return fail("there is no day " + std::to_string(day) + " in " + kMonths[month - 1] + " " + std::to_string(year));
+  if (hour > 23 || minute > 59 || second > 59) return fail("the time of day runs from 00:00:00 to 23:59:59");
+  return static_cast<double>(DaysFromCivil(year, month, day)) * kDay + hour * 3600.0 + minute * 60.0 + second +
+         fraction - zoneMinutes * 60.0;
+}
+
+RealClock::RealClock(double startUtcSeconds) : offset_(startUtcSeconds - SystemSeconds()) {}
+
+double RealClock::UtcSeconds() const { return SystemSeconds() + offset_; }
 
 double RealClock::Timer() { return SecondsOfDay(ReadLocal(offset_)); }
 

@@ -1,9 +1,13 @@
 // The clock: seconds after midnight with fractions (as the PC's timer counts them), the date,
 // local time and its offset from UTC. A real clock reads the system time; a fake clock is
 // advanced by tests. The program can set its own time of day (GPS clock lock) without
-// touching the system clock: the difference is kept as an offset.
+// touching the system clock: the difference is kept as an offset. A real clock can also be
+// started at a given moment (--clock-start) and run on from there in real time.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zova::platform {
 
@@ -32,14 +36,25 @@ class Clock {
 // The system clock, in the local zone of the process (TZ), plus the program's own offset.
 class RealClock : public Clock {
  public:
+  RealClock() = default;
+  // A clock that reads startUtcSeconds (seconds since 1970-01-01 UTC) now and runs on from
+  // it at the system clock's pace; dates, local time and zone follow from the shifted time.
+  explicit RealClock(double startUtcSeconds);
   double Timer() override;
   CivilTime Now() override;
   int UtcOffsetMinutes() override;
   void SetTimeOfDay(int hour, int minute, double second) override;
+  // The program's time as seconds since 1970-01-01 UTC, with fractions.
+  double UtcSeconds() const;
 
  private:
-  double offset_ = 0;  // seconds added to the system time by SetTimeOfDay
+  double offset_ = 0;  // seconds added to the system time (start moment, SetTimeOfDay)
 };
+
+// A start moment as given on a command line: "YYYY-MM-DDTHH:MM[:SS[.fff]]" followed by "Z"
+// for UTC or by an offset from UTC ("+02:00", "-0500", "+01"). Returns seconds since
+// 1970-01-01 UTC, or nothing with the reason in *error.
+std::optional<double> ParseClockStart(std::string_view text, std::string* error = nullptr);
 
 // A clock that moves only when told: tests set a date and time and advance it.
 class FakeClock : public Clock {
@@ -62,5 +77,7 @@ class FakeClock : public Clock {
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
 int64_t DaysFromCivil(int year, int month, int day);
 void CivilFromDays(int64_t days, int& year, int& month, int& day);
+// The number of days of a month (1..12), February of leap years included.
+int DaysInMonth(int year, int month);
 
 }  // namespace zova::platform

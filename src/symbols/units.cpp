@@ -16,6 +16,7 @@
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/projection.h"
+#include "platform/clock.h"
 #include "symbols/symbols.h"
 
 namespace zova::symbols {
@@ -51,6 +52,25 @@ float CosCentre(const Station& st) { return std::cos(st.view.CenLat / kCosRad); 
 // Hours of a DDHHMM text: day x 24 + hour + minute / 60.
 float StampHours(std::string_view ddhhmm) {
   return float(Val(Mid(ddhhmm, 1, 2)) * 24 + Val(Mid(ddhhmm, 3, 2)) + Val(Mid(ddhhmm, 5, 2)) / 60);
+}
+
+// The length of the month before the current one, in the zone the station's stamps are in
+// (UTC for a zulu clock setting, else local time): the two may be in different months.
+int DaysOfMonthBefore(Station& st) {
+  auto& clock = st.plat.clock();
+  const platform::CivilTime now = clock.Now();
+  int64_t today = platform::DaysFromCivil(now.year, now.month, now.day);
+  if (st.cfg.zuluClock) {
+    const int minutes = now.hour * 60 + now.minute - clock.UtcOffsetMinutes();
+    today += minutes < 0 ? -1 : minutes >= 1440 ? 1 : 0;
+  }
+  int year, month, day;
+  platform::CivilFromDays(today, year, month, day);
+  if (--month < 1) {
+    month += 12;
+    --year;
+  }
+  return platform::DaysInMonth(year, month);
 }
 
 // A three-character number field; "%" in it (a damaged field) reads as 0.
@@ -156,7 +176,7 @@ float ReportAge(Station& st, const Rec80& rec) {
     then += offset;
   }
   float age = now - then;
-  if (age < -59) age += 744;  // the report came in last month
+  if (age < -59) age += 24.0f * float(DaysOfMonthBefore(st));  // the report came in last month
   return std::clamp(age, 0.0f, 48.0f);
 }
 

@@ -29,8 +29,8 @@ struct UnitExtras {
 UnitExtras ReadExtras(const Rec80& rec);
 
 // Hours since the record's receive time (columns 11-16) by the current Stamp, with the
-// zone corrections of records marked local or zulu; a month is added across a month end;
-// held within 0..48.
+// zone corrections of records marked local or zulu; across a month end the days of the
+// month before are added; held within 0..48.
 float ReportAge(Station& st, const Rec80& rec);
 
 // The colour of a unit before the hilite and dead reckoning: by kind (and "raw" DF data),

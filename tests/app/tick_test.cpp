@@ -202,6 +202,23 @@ TEST(Scheduler, XmtRateLimitAndTransmitNow) {
   EXPECT_EQ(s.Count(kOwnPos), 2);
 }
 
+TEST(Scheduler, XmtRateLimitAroundMidnight) {
+  // A station started just after midnight takes its first XMT command at once.
+  TxStation s({2024, 6, 16, 0, 0, 3});
+  s.ts.plat().TypeAhead("b");
+  XmtMenu(s.st());
+  EXPECT_EQ(s.Count("on line."), 1);
+  // One taken just before midnight still holds off the next one just after it.
+  TxStation late({2024, 6, 15, 23, 59, 58});
+  late.ts.plat().TypeAhead("b");
+  XmtMenu(late.st());
+  late.ts.clock().Advance(5);
+  late.ts.plat().TypeAhead("b");
+  XmtMenu(late.st());
+  EXPECT_EQ(late.Count("on line."), 1);
+  EXPECT_EQ(late.st().scr().TextRow(1).substr(59, 20), " XMT aborted.  You a");
+}
+
 TEST(Scheduler, BeaconCommandSequence) {
   struct Case {
     bool answers;

@@ -19,15 +19,17 @@ TEST(StationDecodes, PositionsObjectsAndBeaconsReachThePages) {
   LiveStation s(tmp);
   ASSERT_EQ(s.Start(), "");
 
-  for (const char* line : {
-           "W0KS>ZOVA,RELAY*:!3903.00N/09540.80W-Topeka home station",
-           "N0CAR-9>ZOVA,WIDE*:@231234z3830.00N/09700.00W>033/045 moving",
-           "K0WIC>ZOVA:SHELTER1 *231234z3842.00N/09736.00Wh Red Cross shelter",
-           "K0WIC>ZOVA:ACCIDENT *231234z3900.00N/09648.00W! I-70 blocked",
-           "K0WIC>ZOVA:ACCIDENT _231240z3900.00N/09648.00W! cleared",
-           "N0OMA>BEACON:Omaha ARC meets Tuesdays",
-           "KB0VAN-7>Q5PS6U:\x1c`KKTFc",
-           "N0CAR-9>ZOVA,WIDE*:@231236z3831.00N/09701.00W>033/045 moving",
+  // Reports of the last quarter of an hour.
+  const std::string t1 = Ddhhmm(-15 * 60), t2 = Ddhhmm(-13 * 60), t3 = Ddhhmm(-9 * 60);
+  for (const std::string& line : {
+           std::string("W0KS>ZOVA,RELAY*:!3903.00N/09540.80W-Topeka home station"),
+           "N0CAR-9>ZOVA,WIDE*:@" + t1 + "z3830.00N/09700.00W>033/045 moving",
+           "K0WIC>ZOVA:SHELTER1 *" + t1 + "z3842.00N/09736.00Wh Red Cross shelter",
+           "K0WIC>ZOVA:ACCIDENT *" + t1 + "z3900.00N/09648.00W! I-70 blocked",
+           "K0WIC>ZOVA:ACCIDENT _" + t3 + "z3900.00N/09648.00W! cleared",
+           std::string("N0OMA>BEACON:Omaha ARC meets Tuesdays"),
+           std::string("KB0VAN-7>Q5PS6U:\x1c`KKTFc"),
+           "N0CAR-9>ZOVA,WIDE*:@" + t2 + "z3831.00N/09701.00W>033/045 moving",
        })
     s.Hear(line);
   std::string posits = s.Text("posits.txt", "wait 3\nkey P\n");
@@ -35,13 +37,13 @@ TEST(StationDecodes, PositionsObjectsAndBeaconsReachThePages) {
 
   // POSITS rows: callsign, mark, receive time, then the report as stored from column 18.
   struct Row {
-    const char* start;
-    const char* fromCol18;
+    std::string start;
+    std::string fromCol18;
   } rows[] = {
       {"W0KS      ", "!******/3903.00N/09540.80W-Topeka home station"},
-      {"N0CAR-9   ", "@231236z3831.00N/09701.00W>033/045 moving"},
-      {"SHELTER1  ", "*231234z3842.00N/09736.00Wh Red Cross shelter"},
-      {"ACCIDENT  ", "-231240z3900.00N/09648.00W! cleared"},
+      {"N0CAR-9   ", "@" + t2 + "z3831.00N/09701.00W>033/045 moving"},
+      {"SHELTER1  ", "*" + t1 + "z3842.00N/09736.00Wh Red Cross shelter"},
+      {"ACCIDENT  ", "-" + t3 + "z3900.00N/09648.00W! cleared"},
       {"KB0VAN-7  ", "3859.11N/07629.11W"},
   };
   for (const auto& r : rows) {

@@ -47,7 +47,8 @@ TEST(Files, QuitRestoresTheTncAndSlashBFindsTheStationsAgain) {
 
   // The next start with "/B" has the station again.
   Process again(ZOVA_BIN,
-                {"--headless", "--dir", s.dir().string(), "--com1", (tmp / "tnc").string(), "--script", "-", "/B"},
+                WithClockStart({"--headless", "--dir", s.dir().string(), "--com1", (tmp / "tnc").string(), "--script",
+                                "-", "/B"}),
                 tmp / "again.out");
   auto file = tmp / "again.txt";
   again.Send("wait 2\nkey P\ntext " + file.string() + "\n");
@@ -61,7 +62,7 @@ TEST(Files, TerminationSignalSavesTheBackup) {
   TempDir tmp;
   LiveStation s(tmp);
   ASSERT_EQ(s.Start(), "");
-  s.Hear("N0CAR-9>ZOVA,WIDE*:@231234z3830.00N/09700.00W>033/045 moving");
+  s.Hear("N0CAR-9>ZOVA,WIDE*:@" + Ddhhmm(-600) + "z3830.00N/09700.00W>033/045 moving");
   ASSERT_TRUE(Shows(s.Text("posits.txt", "wait 3\nkey P\n"), "N0CAR-9")) << s.zova().Output();
   std::filesystem::remove(s.dir() / "BAKS" / "BACKUP.BK");
   ASSERT_EQ(kill(s.zova().pid(), SIGTERM), 0);
@@ -77,15 +78,17 @@ TEST(Files, ATrackHistoryReplaysOnTheMap) {
   TempDir tmp;
   LiveStation s(tmp);
   ASSERT_EQ(s.Start(), "");
+  // A trip of the last few minutes: the replayed station is fresh, so it is labelled.
+  const std::string first = Ddhhmm(-180), second = Ddhhmm(-120), last = Ddhhmm(-60);
   WriteFile(s.dir() / "HSTS" / "TRIP.HST",
-            "KR0PLAY   231200 @231200z3830.00N/09730.00W>first\r\n"
-            "KR0PLAY   231201 @231201z3835.00N/09725.00W>second\r\n"
-            "KR0PLAY   231202 @231202z3840.00N/09720.00W>last of the trip\r\n");
+            "KR0PLAY   " + first + " @" + first + "z3830.00N/09730.00W>first\r\n" +
+            "KR0PLAY   " + second + " @" + second + "z3835.00N/09725.00W>second\r\n" +
+            "KR0PLAY   " + last + " @" + last + "z3840.00N/09720.00W>last of the trip\r\n");
   const std::string before = s.Text("before.txt", "wait 1\n");
   EXPECT_FALSE(Shows(before, "KR0PLAY")) << before;
   // FILE, Replay, the file, every station.
   const std::string after = s.Text("after.txt", "key F\nkey R\ntype trip\ntype\nwait 4\n");
-  EXPECT_TRUE(Shows(Row(after, 25), "KR0PLAY   231202 @231202z3840.00N/09720.00W>last of the trip")) << after;
+  EXPECT_TRUE(Shows(Row(after, 25), "KR0PLAY   " + last + " @" + last + "z3840.00N/09720.00W>last of the trip")) << after;
   // The replayed station is labelled on the map, though it is in no list.
   int labels = 0;
   for (int r = 2; r <= 22; ++r) labels += Shows(Row(after, r), "KR0PLAY") ? 1 : 0;

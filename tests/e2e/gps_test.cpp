@@ -137,9 +137,8 @@ TEST(OwnGps, FixesComeThroughGpsd) {
   StopGpsdOn(port);
   EXPECT_NE(s.Text("after.txt", "wait 2\nkey L\n"), "") << s.zova().Output();
   // Waiting for gpsd to come back costs next to nothing: no spinning on the lost connection.
-  double cpu = s.zova().CpuSeconds();
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  EXPECT_LT(s.zova().CpuSeconds() - cpu, 0.5);
+  const double share = CpuShare(s.zova(), 3);
+  EXPECT_LT(share, 0.05) << "CPU share while gpsd is away";
   EXPECT_EQ(s.End(), 0) << s.zova().Output();
 }
 

@@ -3,7 +3,6 @@
 // bulletin on the other station's bulletin page.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,8 +30,9 @@ TEST(Messaging, TwoStationsExchangeMessagesAcksAndABulletin) {
   LiveStation a(tmpA), b(tmpB);
   const std::vector<std::string> onChannel{"--channel", chan.path().string()};
   ASSERT_EQ(a.Start(onChannel), "");
-  ASSERT_EQ(b.Start(onChannel, {{1, "KB2XYZ    010000 @010000/3848.00N/09731.00W-second station"},
-                                {2, "KB2XYZ    010000 @010000/station B on the channel"}}),
+  const std::string started = Ddhhmm(0);
+  ASSERT_EQ(b.Start(onChannel, {{1, "KB2XYZ    " + started + " @" + started + "/3848.00N/09731.00W-second station"},
+                                {2, "KB2XYZ    " + started + " @" + started + "/station B on the channel"}}),
             "");
   const std::string msg1 = "conv\tN0DEMO>ZOVA,RELAY:KB2XYZ   :hello from a{1";
   const std::string msg2 = "conv\tN0DEMO>ZOVA,RELAY:KB2XYZ   :second line{2";
@@ -43,12 +43,9 @@ TEST(Messaging, TwoStationsExchangeMessagesAcksAndABulletin) {
   // the proposal; then transmission goes on and the next tick sends the first line only.
   a.zova().Send("key C\nkey X\nkey S\ntype KB2XYZ\ntype hello from a\nkey S\ntype\ntype second line\nkey C\nkey X\n");
   ASSERT_TRUE(WaitUntil([&] { return a.LogText().find(msg1) != std::string::npos; }, 30)) << a.LogText();
-  // B stores it and acknowledges it at once; the ack makes A send the second line at once.
+  // B stores it and acknowledges it at once; the ack makes A send the second line.
   ASSERT_TRUE(WaitUntil([&] { return b.LogText().find(ack1) != std::string::npos; }, 10)) << b.LogText();
-  const auto ackSeen = std::chrono::steady_clock::now();
   ASSERT_TRUE(WaitUntil([&] { return a.LogText().find(msg2) != std::string::npos; }, 10)) << a.LogText();
-  const double release = std::chrono::duration<double>(std::chrono::steady_clock::now() - ackSeen).count();
-  EXPECT_LT(release, 3) << "the next line waits for no tick";
   EXPECT_EQ(CountOf(a.LogText(), msg1), 1) << "acknowledged before any retry\n" << a.LogText();
   ASSERT_TRUE(WaitUntil([&] { return b.LogText().find(ack2) != std::string::npos; }, 10)) << b.LogText();
 
@@ -75,6 +72,21 @@ TEST(Messaging, TwoStationsExchangeMessagesAcksAndABulletin) {
       20))
       << bltns;
   EXPECT_EQ(CountOf(b.LogText(), "BLN1"), 0) << "bulletins are not acknowledged\n" << b.LogText();
+
+  // The next line waits for no tick: it goes out as the ack is read, before the line heard
+  // right after the ack (a message to A, which A acknowledges as it reads it).
+  a.zova().Send("key S\ntype W3ABC\ntype first to w3abc\nkey S\ntype\ntype second to w3abc\n");
+  const std::string first3 = "conv\tN0DEMO>ZOVA,RELAY:W3ABC    :first to w3abc{4";
+  const std::string second3 = "conv\tN0DEMO>ZOVA,RELAY:W3ABC    :second to w3abc{5";
+  const std::string ackOfA = "conv\tN0DEMO>ZOVA,RELAY:W3ABC    :ack7";
+  ASSERT_TRUE(WaitUntil([&] { return a.LogText().find(first3) != std::string::npos; }, 20)) << a.LogText();
+  screenA = a.Text("a2.txt");  // both lines are queued once the keys are taken
+  ASSERT_TRUE(HasRow(screenA, "To W3ABC    :second to w3abc")) << screenA;
+  a.Hear("W3ABC>ZOVA:N0DEMO   :ack4\nW3ABC>ZOVA:N0DEMO   :are you there{7");
+  ASSERT_TRUE(WaitUntil([&] { return a.LogText().find(ackOfA) != std::string::npos; }, 10)) << a.LogText();
+  ASSERT_TRUE(WaitUntil([&] { return a.LogText().find(second3) != std::string::npos; }, 10)) << a.LogText();
+  EXPECT_LT(a.LogText().find(second3), a.LogText().find(ackOfA)) << "the next line waits for no tick\n" << a.LogText();
+
   a.zova().Send("key C\nkey X\n");  // A goes quiet
 
   // A copy of the first message heard again: acknowledged again, counted, stored once.

@@ -1,6 +1,7 @@
 // Running the real binaries for end-to-end tests: a child process with its standard
 // input on a pipe (for "--script -" or "--feed -"), its output collected, and a time
-// limit; and a terminal on a tncsim pseudo-terminal, opened as the station opens its port.
+// limit; a terminal on a tncsim pseudo-terminal, opened as the station opens its port; and
+// the moment both programs' clocks start at, which the tests take their time stamps from.
 #pragma once
 #include <errno.h>
 #include <fcntl.h>
@@ -12,6 +13,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +67,73 @@ inline std::string Row(const std::string& dump, int r) {
   for (int i = 1; std::getline(in, line); ++i)
     if (i == r) return line;
   return "";
+}
+
+// The clock start of the runs: ZOVA_TEST_CLOCK_START when it is set, as
+// "YYYY-MM-DDTHH:MM:SSZ" (the suite at another date or time of day) or "now" (the programs
+// on the system clock), else a fixed moment, so that no result depends on the day the
+// tests run. Seconds since 1970 UTC, read once.
+constexpr const char* kDefaultClockStart = "2024-06-15T12:00:00Z";
+
+struct ClockStartSetting {
+  std::time_t utc = 0;
+  bool systemClock = false;  // "now": the programs get no --clock-start
+  std::string text;          // as the programs take it
+};
+
+inline const ClockStartSetting& ClockStart() {
+  static const ClockStartSetting setting = [] {
+    ClockStartSetting s;
+    const char* env = std::getenv("ZOVA_TEST_CLOCK_START");
+    std::string text = env && *env ? env : kDefaultClockStart;
+    if (text == "now") {
+      s.systemClock = true;
+      s.utc = std::time(nullptr);
+      return s;
+    }
+    std::tm tm{};
+    char zone = 0, end = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &zone, &end) != 7 ||
+        zone != 'Z') {
+      std::fprintf(stderr, "ZOVA_TEST_CLOCK_START=%s: give YYYY-MM-DDTHH:MM:SSZ or now\n", text.c_str());
+      std::exit(2);
+    }
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    s.utc = timegm(&tm);
+    s.text = text;
+    return s;
+  }();
+  return setting;
+}
+
+// The UTC time the programs' clocks read `seconds` after they start (before it when
+// negative), formatted by strftime (for example "%d%H%M", a report's DDHHMM stamp).
+inline std::string ClockText(double seconds, const char* format) {
+  std::time_t at = ClockStart().utc + static_cast<std::time_t>(std::floor(seconds));
+  std::tm tm{};
+  gmtime_r(&at, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+inline std::string Ddhhmm(double seconds) { return ClockText(seconds, "%d%H%M"); }
+
+// Whether a DDHHMM stamp is one the programs' clocks read within `seconds` of their start.
+inline bool StampWithin(const std::string& ddhhmm, double seconds) {
+  for (double at = 0; at <= seconds + 1; at += 1)
+    if (Ddhhmm(at) == ddhhmm) return true;
+  return false;
+}
+
+// Program arguments with the clock start added (zova and tncsim take it alike).
+inline std::vector<std::string> WithClockStart(std::vector<std::string> args) {
+  if (!ClockStart().systemClock) {
+    args.push_back("--clock-start");
+    args.push_back(ClockStart().text);
+  }
+  return args;
 }
 
 class Process {
@@ -149,6 +221,18 @@ class Process {
   bool exited_ = false;
 };
 
+// The share of one core the process uses in the next `seconds`: CPU time (user + system)
+// over the wall time that passed. On a loaded machine the wall time grows, not the CPU time
+// of a program that sleeps; one that spins still takes all the CPU it is given.
+inline double CpuShare(const Process& p, double seconds) {
+  const double cpu0 = p.CpuSeconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const double cpu1 = p.CpuSeconds();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return cpu0 < 0 || cpu1 < 0 ? 1 : (cpu1 - cpu0) / wall;
+}
+
 // Checks done() every 20 ms until it holds or the time is up; returns its last result.
 inline bool WaitUntil(const std::function<bool()>& done, double seconds) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -209,7 +293,7 @@ class Terminal {
 // Runs zova to its end with a script file; returns the exit status (-1 on time-out).
 inline int RunZova(const std::vector<std::string>& args, const TempDir& tmp, std::string* output = nullptr,
                    double seconds = 60) {
-  Process p(ZOVA_BIN, args, tmp / "zova.out");
+  Process p(ZOVA_BIN, WithClockStart(args), tmp / "zova.out");
   p.CloseInput();
   int rc = p.Wait(seconds);
   if (output) *output = p.Output();
@@ -247,11 +331,11 @@ class LiveStation {
     }
     std::vector<std::string> args{"--pty", link_.string(), "--log", (tmp_ / "tnc.log").string(), "--feed", "-"};
     args.insert(args.end(), tncArgs.begin(), tncArgs.end());
-    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", args, tmp_ / "tnc.out");
+    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", WithClockStart(args), tmp_ / "tnc.out");
     if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
     std::vector<std::string> zargs{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"};
     zargs.insert(zargs.end(), zovaArgs.begin(), zovaArgs.end());
-    zova_ = std::make_unique<Process>(ZOVA_BIN, zargs, tmp_ / "zova.out");
+    zova_ = std::make_unique<Process>(ZOVA_BIN, WithClockStart(zargs), tmp_ / "zova.out");
     return Text("ready.txt").empty() ? "zova did not start: " + zova_->Output() : "";
   }
   Process& tnc() { return *tnc_; }

@@ -127,16 +127,12 @@ TEST(IdleStation, SleepsInsteadOfSpinning) {
   TempDir tmp;
   auto dir = tmp / "station";
   MakeStation(tmp, dir);
-  Process p(ZOVA_BIN, {"--headless", "--dir", dir.string(), "--script", "-"}, tmp / "idle.out");
-  p.Send("wait 1\n");
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up and the map drawn
-  double cpu0 = p.CpuSeconds();
-  auto t0 = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(6));  // spans a periodic tick
-  double cpu1 = p.CpuSeconds();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  ASSERT_GE(cpu0, 0) << p.Output();
-  EXPECT_LT((cpu1 - cpu0) / wall, 0.02) << "CPU share while idle";
+  Process p(ZOVA_BIN, WithClockStart({"--headless", "--dir", dir.string(), "--script", "-"}), tmp / "idle.out");
+  // Started, with the map drawn: the text layer is taken once the station waits for keys.
+  p.Send("text " + (tmp / "ready.txt").string() + "\n");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(tmp / "ready.txt"); }, 30)) << p.Output();
+  const double share = CpuShare(p, 6);  // spans a periodic tick
+  EXPECT_LT(share, 0.02) << "CPU share while idle";
   // The end of the script ends a headless station.
   p.CloseInput();
   EXPECT_EQ(p.Wait(10), 0) << p.Output();
@@ -173,6 +169,14 @@ TEST(MissingThings, ClearMessagesAndAUsableOrCleanlyEndingProgram) {
   EXPECT_NE(out.find("--dir"), std::string::npos) << out;
   EXPECT_EQ(RunZova({"--headless", "--dir", dir.string(), "--script", (tmp / "none.txt").string()}, tmp, &out), 2);
   EXPECT_NE(out.find("none.txt"), std::string::npos) << out;
+  // A clock start that is no moment: refused with the reason, before anything runs.
+  EXPECT_EQ(RunZova({"--clock-start", "2027-02-29T10:00:00Z", "--headless", "--dir", dir.string(), "--script",
+                     (tmp / "q.txt").string()},
+                    tmp, &out),
+            2);
+  EXPECT_NE(out.find("zova: --clock-start \"2027-02-29T10:00:00Z\": there is no day 29 in February 2027"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // through to the LATEST, HEARD LOG and VIEW pages.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <set>
 #include <sstream>
 
 #include "e2e/process.h"
@@ -17,6 +19,13 @@ void MakeStation(const TempDir& tmp, const std::filesystem::path& dir) {
   ASSERT_EQ(RunZova({"--headless", "--dir", dir.string(), "--script", (tmp / "fill.txt").string()}, tmp), 0);
   std::filesystem::copy_file(std::string(ZOVA_SOURCE_DIR) + "/demo/CFIG71.ZOV", dir / "CFIG71.ZOV",
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The row of a text dump that starts with text, or "".
+std::string RowStarting(const std::string& dump, const std::string& text) {
+  auto at = dump.find("\n" + text);
+  if (at == std::string::npos) return "";
+  return dump.substr(at + 1, 80);
 }
 
 std::string Trim(const std::string& s) {
@@ -39,9 +48,12 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   auto dir = tmp / "station";
   MakeStation(tmp, dir);
   auto link = tmp / "tnc";
-  Process tnc(kTncsim, {"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}, tmp / "tnc.out");
+  Process tnc(kTncsim, WithClockStart({"--pty", link.string(), "--log", (tmp / "tnc.log").string(), "--feed", "-"}),
+              tmp / "tnc.out");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(link); }, 10)) << tnc.Output();
-  Process zova(ZOVA_BIN, {"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"},
+  const auto launched = std::chrono::steady_clock::now();
+  auto ran = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count(); };
+  Process zova(ZOVA_BIN, WithClockStart({"--headless", "--dir", dir.string(), "--com1", link.string(), "--script", "-"}),
                tmp / "zova.out");
 
   // The whole initialisation, in order.
@@ -58,6 +70,7 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   // monitored lines from three stations; then the pages.
   zova.Send("text " + (tmp / "ready.txt").string() + "\n");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(tmp / "ready.txt"); }, 20)) << zova.Output();
+  const double sentAt = ran();
   for (int i = 1; i <= 20; ++i) {
     const char* call = i % 3 == 0 ? "W0ABC" : i % 3 == 1 ? "K0XYZ-9" : "N0QRS";
     tnc.Send(std::string(call) + ">ZOVA,RELAY*:Beacon number " + std::to_string(i) + "\n");
@@ -65,6 +78,7 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   zova.Send("wait 3\nkey L\ntext " + (tmp / "latest.txt").string() + "\nkey H\ntext " +
             (tmp / "heard.txt").string() + "\nkey V\ntext " + (tmp / "view.txt").string() + "\n");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(tmp / "view.txt"); }, 30)) << zova.Output();
+  const double shownAt = ran();
 
   std::string latest = ReadFile(tmp / "latest.txt");
   EXPECT_NE(latest.find("LATEST BCNS"), std::string::npos) << latest;
@@ -78,15 +92,30 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   EXPECT_NE(latest.find("Beacon number 18"), std::string::npos) << latest;
   EXPECT_EQ(latest.find("Beacon number 17"), std::string::npos) << latest;
 
-  // The HEARD LOG counts the packets of this hour: 7, 7 and 6.
-  std::string heard = ReadFile(tmp / "heard.txt");
-  auto count = [&](const std::string& call) {
-    auto at = heard.find("\n" + call);
-    return at == std::string::npos ? std::string("?") : Trim(heard.substr(at + 11, 3));
+  // The HEARD LOG counts the packets in the column of the hour they came in: 7, 7 and 6.
+  // That is the hour of the station's (zulu) clock when they were sent, or the one before
+  // when the hour had just changed: its column opens at the next tick, up to 4.5 s later.
+  std::set<std::string> hours;
+  for (double t = sentAt - 6; t <= shownAt + 1; t += 1) hours.insert(std::to_string(std::stoi(ClockText(t, "%H"))));
+  const std::string heard = ReadFile(tmp / "heard.txt");
+  const std::string header = RowStarting(heard, "Time(Hrs)");
+  ASSERT_FALSE(header.empty()) << heard;
+  // "hour:count" for every hour column of the station's row that holds a count.
+  auto counts = [&](const std::string& call) {
+    const std::string row = RowStarting(heard, call + " ");
+    std::vector<std::string> found;
+    for (size_t c = 10; c + 3 <= row.size() && c + 3 <= header.size(); c += 3)
+      if (Trim(row.substr(c, 3)) != "." && !Trim(row.substr(c, 3)).empty())
+        found.push_back(Trim(header.substr(c, 3)) + ":" + Trim(row.substr(c, 3)));
+    return found;
   };
-  EXPECT_EQ(count("K0XYZ-9"), "7") << heard;
-  EXPECT_EQ(count("N0QRS"), "7") << heard;
-  EXPECT_EQ(count("W0ABC"), "6") << heard;
+  for (const auto& [call, n] : {std::pair{"K0XYZ-9", "7"}, {"N0QRS", "7"}, {"W0ABC", "6"}}) {
+    const auto found = counts(call);
+    ASSERT_EQ(found.size(), 1u) << call << "\n" << heard;
+    const std::string hour = found[0].substr(0, found[0].find(':'));
+    EXPECT_EQ(found[0].substr(hour.size() + 1), n) << call << "\n" << heard;
+    EXPECT_EQ(hours.count(hour), 1u) << call << " counted in hour " << hour << "\n" << heard;
+  }
 
   // The VIEW page: the last 13 lines, oldest first.
   std::string view = ReadFile(tmp / "view.txt");

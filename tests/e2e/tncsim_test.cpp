@@ -47,10 +47,12 @@ int Stop(Process& p) {
 TEST(TncSim, StationsHearEachOtherDirectAndThroughTheDigipeater) {
   TempDir tmp;
   auto chan = tmp / "chan";
-  Process digi(kTncSim, {"--channel", chan.string(), "--digi", "DIGI1"}, tmp / "digi.out");
-  Process a(kTncSim, {"--pty", (tmp / "A").string(), "--channel", chan.string(), "--log", (tmp / "a.log").string()},
+  Process digi(kTncSim, WithClockStart({"--channel", chan.string(), "--digi", "DIGI1"}), tmp / "digi.out");
+  Process a(kTncSim,
+            WithClockStart({"--pty", (tmp / "A").string(), "--channel", chan.string(), "--log", (tmp / "a.log").string()}),
             tmp / "a.out");
-  Process b(kTncSim, {"--pty", (tmp / "B").string(), "--channel", chan.string(), "--mycall", "KB2XYZ"}, tmp / "b.out");
+  Process b(kTncSim, WithClockStart({"--pty", (tmp / "B").string(), "--channel", chan.string(), "--mycall", "KB2XYZ"}),
+            tmp / "b.out");
   ASSERT_TRUE(WaitUntil(
       [&] { return std::filesystem::exists(tmp / "A") && std::filesystem::exists(tmp / "B") && Sockets(chan) == 3; },
       10))
@@ -101,11 +103,13 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
             "KB1ABC>ZOVA:>{hhmmss}\n");
   // A stale link from an earlier run is replaced.
   std::filesystem::create_symlink("/nonexistent", tmp / "F");
-  Process file(kTncSim, {"--pty", (tmp / "F").string(), "--feed", (tmp / "feed.txt").string()}, tmp / "f.out");
+  const std::time_t start = ClockStart().utc;
+  const auto launched = std::chrono::steady_clock::now();
+  Process file(kTncSim, WithClockStart({"--pty", (tmp / "F").string(), "--feed", (tmp / "feed.txt").string()}),
+               tmp / "f.out");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::read_symlink(tmp / "F") != "/nonexistent"; }, 10))
       << file.Output();
   auto opened = std::chrono::steady_clock::now();
-  std::time_t before = std::time(nullptr);
   Terminal t(tmp / "F");
   ASSERT_TRUE(t.ReadUntil("KB1ABC>ZOVA:@", 5)) << file.Output();
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
@@ -113,21 +117,18 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
   const std::regex played("^KB1ABC>ZOVA:@(\\d{6})z4203.50N/07101.75W-\r\nKB1ABC>ZOVA:>(\\d{6})\r\n$");
   std::smatch m;
   ASSERT_TRUE(t.ReadUntil([&](const std::string& seen) { return std::regex_match(seen, m, played); }, 5)) << t.seen();
-  std::time_t after = std::time(nullptr);
-  auto utc = [](std::time_t at, const char* format) {
-    char buf[16];
-    std::tm tm{};
-    gmtime_r(&at, &tm);
-    std::strftime(buf, sizeof buf, format, &tm);
-    return std::string(buf);
-  };
-  EXPECT_TRUE(m[1] == utc(before, "%d%H%M") || m[1] == utc(after, "%d%H%M")) << m[1];
-  EXPECT_GE(m[2].str(), utc(before, "%H%M%S"));
-  EXPECT_LE(m[2].str(), utc(after, "%H%M%S"));
+  // The stamps are of tncsim's clock, which started at the clock start when it was launched.
+  const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+  EXPECT_TRUE(StampWithin(m[1].str(), ran)) << m[1] << " is no minute from " << Ddhhmm(0) << " to " << Ddhhmm(ran + 1);
+  const std::string hhmmss = m[2].str();
+  const long ofDay = std::stol(hhmmss.substr(0, 2)) * 3600 + std::stol(hhmmss.substr(2, 2)) * 60 +
+                     std::stol(hhmmss.substr(4, 2));
+  const long after = ((ofDay - start % 86400) % 86400 + 86400) % 86400;  // seconds after the start
+  EXPECT_LE(after, ran + 1) << hhmmss << " is not from the " << ran << " s after " << ClockText(0, "%H%M%S");
 
   // From a pipe, line by line; a line given while the port is closed waits for the next
   // station, and the simulator idles meanwhile.
-  Process pipe(kTncSim, {"--pty", (tmp / "P").string(), "--feed", "-"}, tmp / "p.out");
+  Process pipe(kTncSim, WithClockStart({"--pty", (tmp / "P").string(), "--feed", "-"}), tmp / "p.out");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(tmp / "P"); }, 10));
   {
     Terminal p(tmp / "P");
@@ -139,14 +140,21 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 0.45);
   }
   pipe.Send("KB2XYZ>ZOVA:>three\n");
-  double cpu = pipe.CpuSeconds();
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_LT(pipe.CpuSeconds() - cpu, 0.1);
+  const double share = CpuShare(pipe, 1);
+  EXPECT_LT(share, 0.05) << "CPU share while no station listens";
   Terminal again(tmp / "P");
   EXPECT_TRUE(again.ReadUntil("KB2XYZ>ZOVA:>three\r\n", 5)) << again.seen();
   EXPECT_EQ(again.seen().find("two"), std::string::npos);
   EXPECT_EQ(Stop(file), 0);
   EXPECT_EQ(Stop(pipe), 0);
+
+  // A clock start without its zone is refused with the reason.
+  Process bad(kTncSim, {"--pty", (tmp / "X").string(), "--clock-start", "2027-02-28T10:00:00"}, tmp / "x.out");
+  EXPECT_EQ(bad.Wait(10), 2);
+  EXPECT_NE(bad.Output().find("tncsim: --clock-start \"2027-02-28T10:00:00\": the time zone is missing"),
+            std::string::npos)
+      << bad.Output();
+  EXPECT_FALSE(std::filesystem::exists(tmp / "X"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <sstream>
 
@@ -18,20 +19,32 @@ std::vector<std::string> LogLines(const std::string& text) {
   return out;
 }
 
+// How long the first beacon may take: a few seconds after start, or, when the start-up
+// crosses midnight (which re-bases every due time to its interval), up to the beacon's
+// first interval of 120 s after midnight.
+constexpr double kFirstBeaconSeconds = 150;
+
 TEST(OwnTransmissions, PositionAndBeaconReachTheTnc) {
   TempDir tmp;
   LiveStation s(tmp);
+  ClockStart();  // settled before the programs start and the time since is counted
+  const auto launched = std::chrono::steady_clock::now();
   ASSERT_EQ(s.Start(), "");
   auto log = [&] { return s.LogText(); };
-  // The beacon goes out a few seconds after start, after the first position report.
-  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+  // The beacon goes out after the first position report.
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, kFirstBeaconSeconds))
+      << log();
 
   auto lines = LogLines(log());
   const std::regex position(
-      "conv\tN0DEMO>ZOVA,RELAY:@[0-3][0-9][0-2][0-9][0-5][0-9]z3848\\.00N/09730\\.00W-ZOVA demo station near Salina");
+      "conv\tN0DEMO>ZOVA,RELAY:@([0-3][0-9][0-2][0-9][0-5][0-9])z3848\\.00N/09730\\.00W-ZOVA demo station near Salina");
   size_t p = 0;
-  while (p < lines.size() && !std::regex_match(lines[p], position)) ++p;
+  std::smatch stamp;
+  while (p < lines.size() && !std::regex_match(lines[p], stamp, position)) ++p;
   ASSERT_LT(p, lines.size()) << "own position report\n" << log();
+  // Stamped by the station's clock, which runs from the clock start.
+  const double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+  EXPECT_TRUE(StampWithin(stamp[1].str(), ran)) << stamp[1] << " after " << ran << " s from " << Ddhhmm(0);
   // Then the beacon: to command mode, the callsign, disconnect, the changed position as the
   // TNC's own beacon text, the path, back to converse mode, and the beacon line itself.
   size_t b = p + 1;
@@ -84,7 +97,8 @@ TEST(OwnTransmissions, AmtorPositionAndBeaconAreTeleprinterText) {
   // The TNC is left in AMTOR; the station's configuration has AMTOR mode on.
   ASSERT_EQ(s.Start({"--amtor"}, {{24, "-1,0,0"}}), "");
   auto log = [&] { return s.LogText(); };
-  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, 30)) << log();
+  ASSERT_TRUE(WaitUntil([&] { return log().find("radio here is tncsim") != std::string::npos; }, kFirstBeaconSeconds))
+      << log();
   auto lines = LogLines(log());
   // Hemispheres as punctuation: N "'" and W "("; each transmission ended by ^C T ^C E.
   const std::regex position("amtor\t\\^MZOVA DE N0DEMO /[0-9]{6}/3848\\.00'09730\\.00\\(-ZOVA demo station near Salina");

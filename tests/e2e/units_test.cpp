@@ -21,10 +21,10 @@ TEST(MapUnits, HeardStationsAreDrawnAndMove) {
   LiveStation s(tmp);
   ASSERT_EQ(s.Start(), "");
 
-  s.Hear("KX0ZZZ-9>ZOVA,WIDE*:@231234z3730.00N/09900.00W>090/045 eastbound");
+  s.Hear("KX0ZZZ-9>ZOVA,WIDE*:@" + Ddhhmm(-360) + "z3730.00N/09900.00W>090/045 eastbound");
   std::string first = s.Text("first.txt", "wait 2\nkey SPACE\nwait 1\n");
   // Two degrees east (about 110 statute miles at this latitude: 7 columns at range 512).
-  s.Hear("KX0ZZZ-9>ZOVA,WIDE*:@231240z3730.00N/09700.00W>090/045 eastbound");
+  s.Hear("KX0ZZZ-9>ZOVA,WIDE*:@" + Ddhhmm(-60) + "z3730.00N/09700.00W>090/045 eastbound");
   std::string second = s.Text("second.txt", "wait 2\n");
   auto a = Where(first, "KX0ZZZ-9"), b = Where(second, "KX0ZZZ-9");
   ASSERT_NE(a.first, 0) << first;

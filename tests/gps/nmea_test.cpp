@@ -192,23 +192,32 @@ TEST(Nmea, FindCommaStepsToTheNextField) {
 TEST(Nmea, TimePrefixRollsTheDayForLocalClocks) {
   struct Case {
     std::string stamp;
+    platform::CivilTime now;  // the station's local date and time, as the stamp says
     bool zulu;
     int zone;
     std::string sentence;
     std::string want;
   };
   const std::vector<Case> cases = {
-      {"142130", false, -5, "$GPGGA,023000,3859.12,N", "@150230z"},
-      {"312130", false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
-      {"150230", true, -5, "$GPGGA,023000,3859.12,N", "@150230z"},
-      {"141200", false, -5, "$GPGGA,170000,3859.12,N", "@141700z"},
-      {"141200", false, 2, "$GPGGA,000500,3859.12,N", "@140005z"},
-      {"141200", false, -5, "$GPGGA,,3859.12,N", "*******/"},
-      {"141200", false, -5, "$GPGGA", "*******/"},
+      {"142130", {2024, 6, 14, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@150230z"},
+      {"150230", {2024, 6, 15, 2, 30, 0}, true, -5, "$GPGGA,023000,3859.12,N", "@150230z"},
+      {"141200", {2024, 6, 14, 12, 0, 0}, false, -5, "$GPGGA,170000,3859.12,N", "@141700z"},
+      {"141200", {2024, 6, 14, 12, 0, 0}, false, 2, "$GPGGA,000500,3859.12,N", "@140005z"},
+      {"141200", {2024, 6, 14, 12, 0, 0}, false, -5, "$GPGGA,,3859.12,N", "*******/"},
+      {"141200", {2024, 6, 14, 12, 0, 0}, false, -5, "$GPGGA", "*******/"},
+      // UTC is already in the next month at the end of months of every length.
+      {"312130", {2024, 7, 31, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
+      {"302130", {2024, 6, 30, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
+      {"302130", {2024, 7, 30, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@310230z"},
+      {"282130", {2023, 2, 28, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
+      {"282130", {2024, 2, 28, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@290230z"},
+      {"292130", {2024, 2, 29, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
+      {"312130", {2024, 12, 31, 21, 30, 0}, false, -5, "$GPGGA,023000,3859.12,N", "@010230z"},
   };
   for (const auto& c : cases) {
     GpsStation g;
     auto& st = g.st();
+    g.ts.clock().Set(c.now);
     st.tbl.Stamp = c.stamp;
     st.cfg.zuluClock = c.zulu;
     st.cfg.timeZone = c.zone;

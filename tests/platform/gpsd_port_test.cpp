@@ -152,7 +152,9 @@ TEST(GpsdPort, NoGpsdYetIsNoFailure) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(port->Open("gpsd://127.0.0.1:" + std::to_string(freePort), 4800, 1024), 0);
   EXPECT_NO_THROW(EXPECT_EQ(port->Waiting(), 0));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "never blocks";
+  // Never blocks: well inside one reopen interval (1 s), the least a wait for gpsd would
+  // take, with room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "never blocks";
   // An address that cannot be read is refused at once.
   EXPECT_EQ(MakeTermiosPort()->Open("gpsd://[::1:2947", 4800, 1024), kErrFileNotFound);
 }

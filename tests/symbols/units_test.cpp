@@ -215,6 +215,39 @@ TEST_F(UnitsTest, ReportAgeFollowsTheStampAndTheZoneMarks) {
   }
 }
 
+TEST_F(UnitsTest, ReportAgeAcrossAMonthEndCountsTheDaysOfTheMonthBefore) {
+  struct Case {
+    platform::CivilTime now;  // the station's local clock
+    int offsetMinutes;
+    bool zulu;
+    std::string received;  // the report's receive stamp, in last month
+    float age;
+  };
+  const Case cases[] = {
+      {{2024, 8, 1, 1, 0, 0}, 0, false, "312300", 2},      // after a 31-day month
+      {{2024, 5, 1, 1, 0, 0}, 0, false, "302300", 2},      // after a 30-day month
+      {{2023, 3, 1, 1, 0, 0}, 0, false, "282300", 2},      // after February
+      {{2024, 3, 1, 1, 0, 0}, 0, false, "292300", 2},      // after a leap February
+      {{2024, 3, 1, 1, 0, 0}, 0, false, "282300", 26},
+      {{2025, 1, 1, 0, 30, 0}, 0, false, "312330", 1},     // the year end
+      {{2024, 5, 2, 23, 0, 0}, 0, false, "302300", 48},    // old reports still stop at two days
+      // A zulu station whose local clock (5 hours behind) is still in February.
+      {{2024, 2, 29, 20, 0, 0}, -300, true, "292300", 2},
+      // A local station 3 hours ahead of UTC, already in March, with a report marked zulu.
+      {{2024, 3, 1, 1, 0, 0}, 180, false, "292100", 1},
+  };
+  for (const auto& c : cases) {
+    test::TestStation ts(c.now, c.offsetMinutes);
+    ts.st().cfg.zuluClock = c.zulu;
+    UpdateStamps(ts.st());
+    Rec80 rec(Call10("W1AW") + c.received + " @" + c.received + "z3800.00N/07700.00W/");
+    if (!c.zulu) rec.setCol(17, 'z');  // a report in UTC kept by a local station
+    EXPECT_NEAR(ReportAge(ts.st(), rec), c.age, 1e-3)
+        << c.now.year << "-" << c.now.month << "-" << c.now.day << " stamp " << ts.st().tbl.Stamp << " received "
+        << c.received;
+  }
+}
+
 TEST_F(UnitsTest, CourseLineRunsAlongTheCourseWithALengthFromTheSpeed) {
   struct Case {
     const char* what;

@@ -2,7 +2,8 @@
 // COM port; tncsim runs the TNC interpreter on what it writes, logs it, plays monitored
 // lines from a feed, and shares a simulated radio channel (Unix datagram sockets in one
 // folder) with other tncsim instances, one of which may be a digipeater. Everything waits
-// in poll() with a time-out; nothing spins.
+// in poll() with a time-out; nothing spins. Its clock (the feed's time stamps, the TNC's
+// timers and heard list) is the system clock, or runs on from --clock-start.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "feed.h"
+#include "platform/clock.h"
 #include "tnc2.h"
 
 namespace fs = std::filesystem;
@@ -37,8 +39,8 @@ namespace {
 
 const char* kUsage =
     "Usage: tncsim --pty LINK [--mycall CALL] [--log FILE] [--feed FILE|-] [--loop]\n"
-    "              [--channel DIR] [--digi CALL] [--amtor]\n"
-    "       tncsim --channel DIR --digi CALL\n"
+    "              [--channel DIR] [--digi CALL] [--amtor] [--clock-start TIME]\n"
+    "       tncsim --channel DIR --digi CALL [--clock-start TIME]\n"
     "A TAPR TNC-2-type TNC on a pseudo-terminal, so the station runs without a radio.\n"
     "  --pty LINK     create a pseudo-terminal; LINK becomes a symbolic link to it\n"
     "  --mycall CALL  MYCALL at start (default NOCALL)\n"
@@ -47,13 +49,17 @@ const char* kUsage =
     "                 for the TNC's own beacons)\n"
     "  --feed FILE    print monitored lines from FILE (\"-\": standard input, as they\n"
     "                 arrive): \"[SECONDS<TAB>]line\", \"#\" starts a comment, {ddhhmm} and\n"
-    "                 {hhmmss} become the UTC time; played while the port is open\n"
+    "                 {hhmmss} become the UTC time of the TNC's clock; played while\n"
+    "                 the port is open\n"
     "  --loop         play the feed file again and again\n"
     "  --channel DIR  a radio channel shared with the other tncsim using DIR\n"
     "  --digi CALL    also digipeat on the channel as CALL (aliases RELAY and WIDE)\n"
     "  --amtor        start in AMTOR (teleprinter) mode, as a multimode TNC left in it:\n"
     "                 converse text is one transmission, logged \"amtor<TAB>text\"\n"
     "                 when Ctrl-C E ends it; the PACKET command returns to packet\n"
+    "  --clock-start TIME\n"
+    "                 run the TNC's clock from TIME on instead of the system time,\n"
+    "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00)\n"
     "  --help         this text\n";
 
 volatile sig_atomic_t gStop = 0;
@@ -66,7 +72,7 @@ void OnSignal(int) {
 }
 
 struct Options {
-  std::string pty, feed, log, channel, digi, mycall = "NOCALL";
+  std::string pty, feed, log, channel, digi, mycall = "NOCALL", clockStart;
   bool loop = false, amtor = false;
 };
 
@@ -302,7 +308,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.amtor = true;
     } else if (!((a == "--pty" && value(o.pty)) || (a == "--feed" && value(o.feed)) ||
                  (a == "--log" && value(o.log)) || (a == "--channel" && value(o.channel)) ||
-                 (a == "--digi" && value(o.digi)) || (a == "--mycall" && value(o.mycall)))) {
+                 (a == "--digi" && value(o.digi)) || (a == "--mycall" && value(o.mycall)) ||
+                 (a == "--clock-start" && value(o.clockStart)))) {
       std::cerr << "tncsim: bad argument " << a << "\n";
       return false;
     }
@@ -329,6 +336,18 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  zova::platform::RealClock clock;
+  if (!opt.clockStart.empty()) {
+    std::string why;
+    auto start = zova::platform::ParseClockStart(opt.clockStart, &why);
+    if (!start) {
+      std::cerr << "tncsim: --clock-start " << why << "\n";
+      return 2;
+    }
+    clock = zova::platform::RealClock(*start);
+  }
+  // The TNC's time of day and date: whole seconds since 1970 UTC.
+  auto tncTime = [&clock] { return static_cast<std::time_t>(std::floor(clock.UtcSeconds())); };
   if (pipe(gSignalPipe) != 0) return 1;
   SetNonBlocking(gSignalPipe[0]);
   SetNonBlocking(gSignalPipe[1]);
@@ -398,10 +417,10 @@ int main(int argc, char** argv) {
     }
     // Feed lines that are due, while a station listens.
     while (present && feed.Due() && *feed.Due() <= now)
-      handle(tnc->Print(tncsim::ExpandPlaceholders(feed.Take(now), std::time(nullptr))));
+      handle(tnc->Print(tncsim::ExpandPlaceholders(feed.Take(now), tncTime())));
     if (tnc) {
       auto due = tnc->NextTimer();
-      if (due && *due <= std::time(nullptr)) handle(tnc->Tick(std::time(nullptr)));
+      if (due && *due <= tncTime()) handle(tnc->Tick(tncTime()));
     }
 
     std::vector<pollfd> fds;
@@ -422,7 +441,7 @@ int main(int argc, char** argv) {
     double wait = std::numeric_limits<double>::infinity();
     if (pty && !present) wait = 0.1;  // no event tells that a station opened the port
     if (present && feed.Due()) wait = std::min(wait, *feed.Due() - now);
-    if (tnc && tnc->NextTimer()) wait = std::min(wait, static_cast<double>(*tnc->NextTimer() - std::time(nullptr)) + 0.05);
+    if (tnc && tnc->NextTimer()) wait = std::min(wait, static_cast<double>(*tnc->NextTimer() - tncTime()) + 0.05);
     int timeout = std::isinf(wait) ? -1 : static_cast<int>(std::clamp(wait, 0.0, 3600.0) * 1000 + 1);
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
     if (gStop) break;
@@ -430,7 +449,7 @@ int main(int argc, char** argv) {
     if (ptyAt >= 0 && (fds[ptyAt].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[4096];
       ssize_t n = read(pty->fd(), buf, sizeof buf);
-      if (n > 0) handle(tnc->Input(std::string_view(buf, static_cast<size_t>(n)), std::time(nullptr)));
+      if (n > 0) handle(tnc->Input(std::string_view(buf, static_cast<size_t>(n)), tncTime()));
       else if (n < 0 && errno != EAGAIN && errno != EINTR) {
         pty->Drop();
         present = false;
@@ -439,9 +458,9 @@ int main(int argc, char** argv) {
     if (ptyAt >= 0 && (fds[ptyAt].revents & POLLOUT)) pty->Flush();
     if (chanAt >= 0 && (fds[chanAt].revents & POLLIN)) {
       while (auto f = channel->Receive()) {
-        if (tnc) handle(tnc->Heard(*f, std::time(nullptr)));
+        if (tnc) handle(tnc->Heard(*f, tncTime()));
         if (digi)
-          if (auto r = digi->Repeat(*f, std::time(nullptr))) channel->Send(*r);
+          if (auto r = digi->Repeat(*f, tncTime())) channel->Send(*r);
       }
     }
     if (inAt >= 0 && (fds[inAt].revents & (POLLIN | POLLHUP | POLLERR))) feed.ReadStdin(Now());
