@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "feed.h"
-#include "tnc2.h"
+#include "link/tnc2.h"
 
-namespace tnc2 {
+namespace zova::link {
 namespace {
 
 constexpr std::time_t kT0 = 1718454896;  // 2024-06-15 12:34:56 UTC
@@ -412,4 +412,4 @@ TEST(TncSimFeed, LinesCarryAnOptionalDelayAndTimePlaceholders) {
 }
 
 }  // namespace
-}  // namespace tnc2
+}  // namespace zova::link

@@ -29,9 +29,10 @@
 #include <vector>
 
 #include "feed.h"
-#include "tnc2.h"
+#include "link/tnc2.h"
 
 namespace fs = std::filesystem;
+namespace tnc2 = zova::link;
 
 namespace {
 

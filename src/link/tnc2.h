@@ -1,5 +1,5 @@
-// The command interpreter of a TAPR TNC-2-type packet TNC, without any I/O: the program
-// feeds it the bytes the station wrote and gets back the bytes the TNC prints and the UI
+// The command interpreter of a TAPR TNC-2-type packet TNC, without any I/O: tncsim and the
+// KISS port feed it the bytes the station wrote and get back the bytes the TNC prints and the UI
 // frames it transmits. Also the monitored-line format, the frame form used between
 // simulated stations, and the digipeater rule.
 #pragma once
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tnc2 {
+namespace zova::link {
 
 // One digipeater of a frame's path; repeated is the "has been repeated" bit.
 struct Hop {
@@ -168,4 +168,4 @@ class Tnc {
   std::vector<std::pair<std::string, bool>> heardList_;  // MHEARD: call, via a digipeater
 };
 
-}  // namespace tnc2
+}  // namespace zova::link

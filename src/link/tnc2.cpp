@@ -1,13 +1,13 @@
 // The TNC-2 command interpreter: the command table with its abbreviations and defaults,
 // command and converse mode, the line editing of the terminal port, monitoring, the
 // beacon, and the frame helpers shared with the program.
-#include "tnc2.h"
+#include "link/tnc2.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-namespace tnc2 {
+namespace zova::link {
 namespace {
 
 std::string Upper(std::string_view s) {
@@ -825,4 +825,4 @@ std::string Tnc::Query(std::string_view name) const {
   return c && ValueKind(c->kind) ? Show(*c) : "";
 }
 
-}  // namespace tnc2
+}  // namespace zova::link
