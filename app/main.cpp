@@ -10,6 +10,7 @@
 #include "core/errortrap.h"
 #include "core/startup.h"
 #include "core/station.h"
+#include "link/kissport.h"
 #include "platform/font.h"
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -21,12 +22,16 @@ namespace {
 
 const char* kUsage =
     "usage: zova [--dir DIR] [--headless] [--script FILE|-] [--com1 PATH] [--com2 PATH]\n"
-    "            [--com3 PATH] [--com4 PATH] [--display VGA|EGA|CGA] [/EXT] [/B]\n"
+    "            [--com3 PATH] [--com4 PATH] [--kiss] [--kiss-port N]\n"
+    "            [--display VGA|EGA|CGA] [/EXT] [/B]\n"
     "  --dir DIR      station directory (default $ZOVA_HOME, else ~/.zova); a missing or\n"
     "                 empty one is filled with the maps and files a new station needs\n"
     "  --headless     run without a window\n"
     "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
-    "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0\n"
+    "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0,\n"
+    "                 or a TCP service: --com1 tcp:HOST:PORT (a network TNC)\n"
+    "  --kiss         the TNC speaks KISS (a KISS TNC, or a software modem on tcp:HOST:8001)\n"
+    "  --kiss-port N  the KISS TNC's port (radio) the station uses, 0..15 (default 0)\n"
     "  --display T    run as on a display of type T (EGA: 640x200, CGA: 2 colours)\n"
     "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n";
 
@@ -57,6 +62,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string scriptPath;
   std::array<std::string, 5> com;
+  bool kiss = false;
+  int kissPort = 0;
   StartOptions opt;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -72,6 +79,16 @@ int main(int argc, char** argv) {
     else if (a == "--script") scriptPath = value("--script");
     else if (a.size() == 6 && a.compare(0, 5, "--com") == 0 && a[5] >= '1' && a[5] <= '4') com[a[5] - '0'] = value(a.c_str());
     else if (a == "--display") opt.display = value("--display");
+    else if (a == "--kiss") kiss = true;
+    else if (a == "--kiss-port") {
+      std::string v = value("--kiss-port");
+      kissPort = v.size() <= 2 && !v.empty() && std::isdigit(static_cast<unsigned char>(v[0])) ? std::stoi(v) : -1;
+      if (kissPort < 0 || kissPort > 15) {
+        std::cerr << "zova: --kiss-port takes 0..15\n" << kUsage;
+        return 2;
+      }
+      kiss = true;
+    }
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -113,6 +130,11 @@ int main(int argc, char** argv) {
   platform::Platform plat(std::make_unique<platform::RealClock>(), std::move(speaker), dir, std::move(display));
   for (int n = 1; n <= 4; ++n)
     if (!com[n].empty()) plat.comPath[n] = com[n];
+  // A KISS TNC: the TNC-2 interpreter inside the program talks to it in the text TNC's place.
+  if (kiss)
+    plat.SetTncLink([&plat, kissPort](std::unique_ptr<platform::ComPort> device) -> std::unique_ptr<platform::ComPort> {
+      return std::make_unique<link::KissPort>(std::move(device), plat.clock(), kissPort);
+    });
 
   std::string msg;
   auto f14 = platform::Font::LoadConsoleFont(14, &msg);

@@ -238,6 +238,7 @@ std::string LogLine(const Event& e) {
                      : e.kind == Event::Kind::Command ? "cmd"
                      : e.kind == Event::Kind::Converse ? "conv"
                      : e.kind == Event::Kind::Amtor    ? "amtor"
+                     : e.kind == Event::Kind::Kiss     ? "kiss"
                                                        : "bcn";
   return std::string(kind) + "\t" + EscapeControls(e.text);
 }
@@ -360,6 +361,7 @@ const std::vector<C>& Table() {
       {"PARITY", 3, Kind::Number, "3", 0, 3},
       {"PASS", 4, Kind::Number, "22", 0, 127},
       {"PASSALL", 5, Kind::Switch, "OFF"},
+      {"PERSIST", 2, Kind::Number, "63", 0, 255},
       {"REDISPLAY", 3, Kind::Number, "18", 0, 127},
       {"RESET", 4, Kind::Reset},
       {"RESPTIME", 4, Kind::Number, "5", 0, 250},
@@ -367,6 +369,7 @@ const std::vector<C>& Table() {
       {"RETRY", 3, Kind::Number, "10", 0, 15},
       {"SCREENLN", 2, Kind::Number, "80", 0, 255},
       {"SENDPAC", 2, Kind::Number, "13", 0, 127},
+      {"SLOTTIME", 2, Kind::Number, "10", 0, 250},
       {"START", 3, Kind::Number, "17", 0, 127},
       {"STOP", 3, Kind::Number, "19", 0, 127},
       {"STREAMCALL", 7, Kind::Switch, "OFF"},

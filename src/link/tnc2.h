@@ -75,17 +75,17 @@ class Digipeater {
 
 // What the station did, for the program's log.
 struct Event {
-  enum class Kind { Control, Command, Converse, Beacon, Amtor };
+  enum class Kind { Control, Command, Converse, Beacon, Amtor, Kiss };
   Kind kind;
   // "^C"; the command line; the transmitted frame in monitored form; an AMTOR
-  // transmission's whole text
+  // transmission's whole text; a KISS parameter or a bad KISS frame ("TXDELAY 30")
   std::string text;
 };
 
 // Control characters as ^X (DEL as ^?), everything else as it is.
 std::string EscapeControls(std::string_view text);
 // One log line without its line feed: "ctl\t^C", "cmd\tMYCALL KB1ABC", "conv\tA>B,C:text",
-// "bcn\tA>B:text", "amtor\t^MZOVA DE ...".
+// "bcn\tA>B:text", "amtor\t^MZOVA DE ...", "kiss\tTXDELAY 30".
 std::string LogLine(const Event& e);
 
 // Everything one call to the TNC produced.

@@ -8,6 +8,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "link/kissport.h"
 #include "maps/maps.h"
 #include "symbols/units.h"
 
@@ -347,6 +348,7 @@ void ShowView(Station& st, bool fromRing) {
   if (!fromRing) return;
   PrintAt(st, 1, 1, " *** LAST 12 packets in VIEW BUFFER:", 14, 0);
   scr.Line(0, h - 1, 8 * 37, h - 1, 12);
+  ShowLinkCounts(st);
   const auto& ring = st.rx.ViewBuf;
   const int n = static_cast<int>(ring.size());
   const int start = ((st.rx.ViewPos % n) + n) % n;
@@ -356,6 +358,17 @@ void ShowView(Station& st, bool fromRing) {
     text.resize(80, ' ');
     PrintAt(st, 2 + k, 1, text, kRowFg, 0);
   }
+}
+
+void ShowLinkCounts(Station& st) {
+  if (st.tbl.Page != "VIEW" || !st.core.tncCom) return;
+  auto kiss = link::KissStatsOf(st.plat.com(st.core.tncCom));
+  if (!kiss) return;
+  PrintAt(st, 1, 37,
+          basic::Left(" KISS frames dropped: " + std::to_string(kiss->bad) + " bad, " + std::to_string(kiss->other) +
+                          " other",
+                      44),
+          14, 0);
 }
 
 bool ReprintLatestRow(Station& st, int lIdx) {

@@ -46,6 +46,7 @@ void OpenPorts(Station& st) {
   st.core.tncCom = 0;
   st.core.port2Com = 0;
   int n1 = ComNumber(c.tncPort);
+  if (c.tncPortOn && n1) st.plat.UseForTnc(n1);
   if (c.tncPortOn && n1 && OpenOne(st, n1, c.tncBaud, 2048)) {
     st.core.tncCom = n1;
     st.plat.com(n1).SetModemControl(3);  // DTR and RTS: the line is with the TNC
