@@ -185,6 +185,7 @@ bool MainLoopPass(Station& st) {
     busy = true;
   }
   NmeaHeldStep(st);
+  TncReconnectStep(st);
   if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
     RxLoop(st);
     busy = true;

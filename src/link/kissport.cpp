@@ -48,6 +48,7 @@ int KissPort::Open(const std::string& path, int baud, size_t bufferBytes) {
   decoder_.Resync();
   int e = device_->Open(path, baud, kDeviceBuffer);
   if (e != 0) return e;
+  ++opens_;
   try {
     Service();
   } catch (const platform::IoError&) {

@@ -46,7 +46,9 @@ class KissPort : public platform::ComPort {
   int ModemStatus() override { return device_->ModemStatus(); }
   int Fd() const override { return device_->Fd(); }
   const std::string& Path() const override { return device_->Path(); }
-  unsigned Connections() const override { return device_->Connections(); }
+  // The interpreter keeps the station's settings whatever happens to the device, so only a
+  // new opening of this port counts (a reconnected device gets its KISS parameters here).
+  unsigned Connections() const override { return opens_; }
 
   KissStats stats() const;
   const Tnc& tnc() const { return tnc_; }
@@ -75,7 +77,8 @@ class KissPort : public platform::ComPort {
   std::string chunk_;  // bytes taken from the device and not yet decoded
   size_t chunkAt_ = 0;
   long untilGap_ = -1;  // bytes before the device's stream has a gap (-1: none known)
-  unsigned connections_ = 0;
+  unsigned connections_ = 0;  // the device's Connections() when it last got the parameters
+  unsigned opens_ = 0;
   int sent_[4] = {-1, -1, -1, -1};  // TXDELAY, persistence, slot time, full duplex as sent
 };
 

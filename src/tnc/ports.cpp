@@ -67,6 +67,13 @@ void TncCommand(Station& st, std::string_view text) {
   TncWrite(st, std::string(text) + "\r");
 }
 
+void TncReconnectStep(Station& st) {
+  int n = st.core.tncCom;
+  if (!n || st.core.tncConnections < 0) return;
+  if (st.plat.com(n).Connections() == st.core.tncConnections) return;
+  InitTnc(st);
+}
+
 void HspStep(Station& st) {
   int n = st.core.tncCom;
   if (!n) return;

@@ -126,7 +126,7 @@ TEST_F(KissPortTest, HeardFramesBecomeTheMonitoredLinesTheSettingsAskFor) {
     auto* mem = dev.get();
     KissPort fresh(std::move(dev), clock_);
     ASSERT_EQ(fresh.Open("mem", 9600, 2048), 0);
-    fresh.Write("\x03ECHO OFF\r");
+    fresh.Write("\x03" "ECHO OFF\r");
     for (const char* s : c.settings) fresh.Write(std::string(s) + "\r");
     fresh.Write("conv\r");
     fresh.Read(fresh.Waiting());
