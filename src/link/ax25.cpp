@@ -32,7 +32,7 @@ void AppendAddress(std::string& out, std::string_view call, bool top, bool last)
 // One address field into "CALL" or "CALL-N"; false when it is no callsign: characters
 // other than upper-case letters and digits, a blank inside, or no character at all.
 bool ReadAddress(const unsigned char* a, std::string& call) {
-  call.clear();
+  char text[9];
   size_t len = 0;
   for (size_t i = 0; i < 6; ++i) {
     if (a[i] & 0x01) return false;  // the end bit belongs in the SSID byte only
@@ -40,16 +40,16 @@ bool ReadAddress(const unsigned char* a, std::string& call) {
     if (c == ' ') continue;
     if (len != i) return false;  // a character after a blank
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    call += c;
-    ++len;
+    text[len++] = c;
   }
   if (len == 0) return false;
   int ssid = (a[6] >> 1) & 0x0F;
   if (ssid) {
-    call += '-';
-    if (ssid >= 10) call += '1';
-    call += static_cast<char>('0' + ssid % 10);
+    text[len++] = '-';
+    if (ssid >= 10) text[len++] = '1';
+    text[len++] = static_cast<char>('0' + ssid % 10);
   }
+  call.assign(text, len);
   return true;
 }
 

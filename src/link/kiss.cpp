@@ -49,6 +49,43 @@ void KissDecoder::Resync() {
   Reset();
 }
 
+size_t KissDecoder::Feed(std::string_view bytes, bool& complete) {
+  complete = false;
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    if (!escaped_) {
+      // A run of plain bytes: taken at once, or skipped at once in a bad frame.
+      size_t j = i;
+      while (j < n && static_cast<unsigned char>(bytes[j]) != kFend &&
+             (broken_ || static_cast<unsigned char>(bytes[j]) != kFesc))
+        ++j;
+      if (j > i) {
+        if (done_) {
+          buffer_.clear();
+          done_ = false;
+        }
+        started_ = true;
+        if (!broken_) {
+          if (buffer_.size() + (j - i) > kMaxKissFrame + 1) {
+            broken_ = true;
+            buffer_.clear();
+          } else {
+            buffer_.append(bytes.data() + i, j - i);
+          }
+        }
+        i = j;
+        continue;
+      }
+    }
+    if (Push(static_cast<unsigned char>(bytes[i++]))) {
+      complete = true;
+      break;
+    }
+  }
+  return i;
+}
+
 bool KissDecoder::Push(unsigned char b) {
   if (done_) {
     buffer_.clear();

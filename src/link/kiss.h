@@ -44,6 +44,9 @@ class KissDecoder {
   // Takes one byte; true when it completed a good frame, then in command() and payload()
   // until the next call.
   bool Push(unsigned char byte);
+  // Takes bytes up to the end of the next good frame (the same as Push on each, faster):
+  // returns how many it took, and sets complete when the last of them ended a good frame.
+  size_t Feed(std::string_view bytes, bool& complete);
   // Drops a frame in progress (the stream had a gap): it counts as bad when it had begun.
   void Resync();
 

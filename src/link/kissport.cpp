@@ -20,7 +20,7 @@ constexpr size_t kMaxLine = kMaxHeader + kMaxStamp + 1 + 2 + kAx25MaxInfo + 2;
 // The device's own buffer: KISS bytes wait there while the station is busy (a map redraw),
 // many frames' worth at the speeds of packet radio.
 constexpr size_t kDeviceBuffer = 65536;
-constexpr int kChunk = 512;  // device bytes taken in at a time
+constexpr int kChunk = 4096;  // device bytes taken in at a time
 
 constexpr const char* kParameterNames[4] = {"TXDELAY", "PERSIST", "SLOTTIME", "FULLDUP"};
 constexpr KissCommand kParameterCommands[4] = {KissCommand::TxDelay, KissCommand::Persistence,
@@ -153,6 +153,7 @@ int KissPort::Waiting() {
 }
 
 void KissPort::Decode(int raw) {
+  std::time_t now = -1;  // read once for all the frames of this call
   for (;;) {
     if (chunkAt_ == chunk_.size()) {
       if (raw <= 0) break;
@@ -161,17 +162,26 @@ void KissPort::Decode(int raw) {
       raw -= static_cast<int>(chunk_.size());
       if (chunk_.empty()) break;
     }
-    // A heard line waits in the device's buffer until the station has read enough.
+    // A heard line waits in the device's buffer until the station has read enough; the
+    // decoder stops after each frame, so one line at most is added per step.
     if (capacity_ - std::min(capacity_, text_.size()) < kMaxLine) break;
-    if (decoder_.Push(static_cast<unsigned char>(chunk_[chunkAt_++]))) Take();
-    if (untilGap_ > 0 && --untilGap_ == 0) {
+    size_t avail = chunk_.size() - chunkAt_;
+    if (untilGap_ > 0) avail = std::min(avail, static_cast<size_t>(untilGap_));
+    bool complete = false;
+    size_t used = decoder_.Feed(std::string_view(chunk_).substr(chunkAt_, avail), complete);
+    chunkAt_ += used;
+    if (complete) {
+      if (now < 0) now = Now();
+      Take(now);
+    }
+    if (untilGap_ > 0 && (untilGap_ -= static_cast<long>(used)) == 0) {
       untilGap_ = -1;
       decoder_.Resync();
     }
   }
 }
 
-void KissPort::Take() {
+void KissPort::Take(std::time_t now) {
   const auto command = decoder_.command();
   if (command > KissCommand::SetHardware) {
     ++stats_.bad;  // no command of KISS: noise that happened to sit between FENDs
@@ -193,9 +203,14 @@ void KissPort::Take() {
   }
   // The information field ends at its first CR or LF. A text TNC prints what follows as a
   // line of its own, which would let any sender put words in another station's mouth.
-  if (auto end = heard_.info.find_first_of("\r\n"); end != std::string::npos) heard_.info.resize(end);
+  auto& info = heard_.info;
+  for (size_t i = 0; i < info.size(); ++i)
+    if (info[i] == '\r' || info[i] == '\n') {
+      info.resize(i);
+      break;
+    }
   ++stats_.monitored;
-  Output out = tnc_.Heard(heard_, Now());
+  Output out = tnc_.Heard(heard_, now);
   Print(out.toStation);
 }
 

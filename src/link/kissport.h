@@ -61,7 +61,7 @@ class KissPort : public platform::ComPort {
   void Transmit(const std::vector<Frame>& frames);
   void Print(const std::string& text);
   void Decode(int raw);
-  void Take();
+  void Take(std::time_t now);
   void NoteGap(int code);
 
   std::unique_ptr<platform::ComPort> device_;

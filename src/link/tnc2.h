@@ -144,6 +144,11 @@ class Tnc {
   std::string LineEnds(std::string text) const;
   bool On(const std::string& key) const;
   long Number(const std::string& key) const;
+  // The switches every heard frame consults, read from the settings once after a change.
+  struct Flags {
+    bool monitor, mrpt, headerln, mstamp, dayusa, flow, autolf;
+  };
+  const Flags& flags() const;
 
   std::string defaultCall_;
   std::string mycall_;
@@ -151,6 +156,7 @@ class Tnc {
   std::vector<std::string> unprotoPath_;
   std::vector<std::string> aliases_;
   std::map<std::string, std::string> values_;  // the other settings, by full name
+  mutable std::optional<Flags> flags_;
   std::time_t lastBeacon_ = 0, lastActivity_ = 0;
   bool beaconSinceActivity_ = false;
 
