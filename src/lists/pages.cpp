@@ -364,11 +364,8 @@ void ShowLinkCounts(Station& st) {
   if (st.tbl.Page != "VIEW" || !st.core.tncCom) return;
   auto kiss = link::KissStatsOf(st.plat.com(st.core.tncCom));
   if (!kiss) return;
-  PrintAt(st, 1, 37,
-          basic::Left(" KISS frames dropped: " + std::to_string(kiss->bad) + " bad, " + std::to_string(kiss->other) +
-                          " other",
-                      44),
-          14, 0);
+  // Between the title and the status message field at column 60.
+  PrintAt(st, 1, 37, basic::Left(" KISS bad frames: " + std::to_string(kiss->bad), 23), 14, 0);
 }
 
 bool ReprintLatestRow(Station& st, int lIdx) {

@@ -50,8 +50,8 @@ void ShowDigis(Station& st);
 // VIEW ("VIEW"): with fromRing the 13 slots of the view buffer, oldest first; otherwise
 // only the banner (new lines are printed by the receive path as they arrive).
 void ShowView(Station& st, bool fromRing);
-// On the VIEW page with a KISS TNC: the frames the link dropped, beside the page's title
-// (" KISS frames dropped: 3 bad, 1 other"). Nothing for a text TNC.
+// On the VIEW page with a KISS TNC: the bad frames the link dropped, beside the page's title
+// (" KISS bad frames: 3"). Nothing for a text TNC.
 void ShowLinkCounts(Station& st);
 
 // The text of POSITS row i: columns 1-9 of the record, the marker ("#" marked, "A" the

@@ -81,7 +81,7 @@ TEST_P(OtherTnc, StationsHearEachOtherAndExchangeAcknowledgedMessages) {
   EXPECT_TRUE(Has(viewB, " N0DEMO>ZOVA,DIGI1*:@")) << viewB;
   EXPECT_TRUE(Has(viewB, " N0DEMO>ZOVA,RELAY:@")) << "heard direct too\n" << viewB;
   if (kind.kiss) {
-    EXPECT_TRUE(Has(Row(viewB, 1), " KISS frames dropped: 0 bad, 0 other")) << viewB;
+    EXPECT_TRUE(Has(Row(viewB, 1), "VIEW BUFFER: KISS bad frames: 0 ")) << viewB;
   } else {
     EXPECT_FALSE(Has(viewB, "KISS")) << viewB;
   }

@@ -2,7 +2,7 @@
 // after a reconnection; converse lines as UI frames; heard frames as the monitored lines
 // the interpreter's settings ask for; a receive buffer that never overflows however much
 // the device sends; frames cut by a gap in the device's stream dropped instead of joined to
-// the next; and the dropped-frame counts on the VIEW page.
+// the next; and the bad-frame count on the VIEW page.
 #include "link/kissport.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +218,7 @@ TEST_F(KissPortTest, AFrameCutByAGapInTheDeviceStreamIsDroppedNotJoinedToTheNext
   EXPECT_EQ(port->stats().bad, 2);
 }
 
-TEST(KissPortView, TheViewPageShowsTheDroppedFramesOfAKissTnc) {
+TEST(KissPortView, TheViewPageCountsTheBadFramesOfAKissTnc) {
   test::TestStation ts;
   auto& st = ts.st();
   auto dev = std::make_unique<platform::MemoryPort>();
@@ -229,7 +229,7 @@ TEST(KissPortView, TheViewPageShowsTheDroppedFramesOfAKissTnc) {
   raw->Feed(std::string("\xC0\x00\x01\x02\xC0", 5) + Data(kHeard, 3) + "\xC0\xDB\xC0");
   ts.plat().com(1).Waiting();
   ShowView(st, true);
-  std::string title = " *** LAST 12 packets in VIEW BUFFER: KISS frames dropped: 2 bad, 1 other";
+  std::string title = " *** LAST 12 packets in VIEW BUFFER: KISS bad frames: 2";
   title.resize(80, ' ');
   EXPECT_EQ(st.scr().TextRow(1), title);
 }
