@@ -4,12 +4,6 @@
 // again. Against a small TCP server in the test.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,58 +11,12 @@
 
 #include "platform/error.h"
 #include "platform/serial.h"
+#include "tcp_peer.h"
 
 namespace zova::platform {
 namespace {
 
-class FakePeer {
- public:
-  explicit FakePeer(int port = 0) {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listen_, 4);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~FakePeer() {
-    Drop();
-    if (listen_ >= 0) close(listen_);
-  }
-  int port() const { return port_; }
-  bool Accept() {
-    pollfd p{listen_, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return false;
-    client_ = accept(listen_, nullptr, nullptr);
-    return client_ >= 0;
-  }
-  void Send(const std::string& s) { (void)!send(client_, s.data(), s.size(), MSG_NOSIGNAL); }
-  std::string Received() {
-    char buf[512];
-    pollfd p{client_, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0) {
-      ssize_t n = recv(client_, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      got_.append(buf, static_cast<size_t>(n));
-    }
-    return got_;
-  }
-  void Drop() {
-    if (client_ >= 0) close(client_);
-    client_ = -1;
-    got_.clear();
-  }
-
- private:
-  int listen_ = -1, client_ = -1, port_ = 0;
-  std::string got_;
-};
+using FakePeer = test::TcpPeer;
 
 // Runs step every 20 ms until done holds or 3 s pass.
 bool Until(const std::function<void()>& step, const std::function<bool()>& done) {
