@@ -1,4 +1,6 @@
 // zova: command line -> platform -> station -> start-up and main loop.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +84,9 @@ int main(int argc, char** argv) {
     else if (a == "--kiss") kiss = true;
     else if (a == "--kiss-port") {
       std::string v = value("--kiss-port");
-      kissPort = v.size() <= 2 && !v.empty() && std::isdigit(static_cast<unsigned char>(v[0])) ? std::stoi(v) : -1;
+      bool digits = !v.empty() && v.size() <= 2 &&
+                    std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+      kissPort = digits ? std::stoi(v) : -1;
       if (kissPort < 0 || kissPort > 15) {
         std::cerr << "zova: --kiss-port takes 0..15\n" << kUsage;
         return 2;

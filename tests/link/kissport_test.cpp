@@ -2,7 +2,7 @@
 // after a reconnection; converse lines as UI frames; heard frames as the monitored lines
 // the interpreter's settings ask for; a receive buffer that never overflows however much
 // the device sends; frames cut by a gap in the device's stream dropped instead of joined to
-// the next; and the bad-frame count on the VIEW page.
+// the next; the bad-frame count on the VIEW page; and the TNC port put behind the link.
 #include "link/kissport.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +232,26 @@ TEST(KissPortView, TheViewPageCountsTheBadFramesOfAKissTnc) {
   std::string title = " *** LAST 12 packets in VIEW BUFFER: KISS bad frames: 2";
   title.resize(80, ' ');
   EXPECT_EQ(st.scr().TextRow(1), title);
+}
+
+TEST(KissPortLink, TheTncPortGoesBehindTheLinkTheProgramInstalled) {
+  test::TestStation ts;
+  auto& plat = ts.plat();
+  plat.UseForTnc(2);
+  EXPECT_FALSE(KissStatsOf(plat.com(2))) << "no link installed: the port stays as it is";
+  plat.SetTncLink([&](std::unique_ptr<platform::ComPort> device) -> std::unique_ptr<platform::ComPort> {
+    return std::make_unique<KissPort>(std::move(device), ts.clock());
+  });
+  plat.UseForTnc(2);
+  EXPECT_TRUE(KissStatsOf(plat.com(2)));
+  auto* first = &plat.com(2);
+  plat.UseForTnc(2);
+  EXPECT_EQ(&plat.com(2), first) << "wrapped once";
+  // The TNC moves to COM3 (the set-up changed): COM2 is a plain port again.
+  plat.UseForTnc(3);
+  EXPECT_TRUE(KissStatsOf(plat.com(3)));
+  EXPECT_FALSE(KissStatsOf(plat.com(2)));
+  EXPECT_FALSE(KissStatsOf(plat.com(1)));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class KissEngine : public Engine {
       long bad = decoder_.bad();
       bool complete = decoder_.Push(static_cast<unsigned char>(c));
       if (decoder_.bad() != bad) Log(out, "bad frame");
-      if (complete) Frame(out);
+      if (complete) TakeFrame(out);
     }
     return out;
   }
@@ -56,7 +56,7 @@ class KissEngine : public Engine {
  private:
   static void Log(lk::Output& out, std::string text) { out.events.push_back({lk::Event::Kind::Kiss, std::move(text)}); }
 
-  void Frame(lk::Output& out) {
+  void TakeFrame(lk::Output& out) {
     if (decoder_.port() != 0) return Log(out, "port " + std::to_string(decoder_.port()));
     lk::KissCommand cmd = decoder_.command();
     std::string_view payload = decoder_.payload();
