@@ -106,12 +106,18 @@ TEST_P(OtherTnc, StationsHearEachOtherAndExchangeAcknowledgedMessages) {
       << msgsA << msgsB;
 
   if (kind.tcp) {
-    // The TNC behind the TCP port goes away: reported as a vanished device is, and waited
-    // for at next to no cost.
+    // The TNC behind the TCP port goes away: reported as a vanished device is ("  I/O-glitch-"
+    // at column 52, whose end the countdown at column 60 may already cover), and waited for
+    // at next to no cost.
     b.StopTnc();
     std::string gone;
     n = 0;
-    EXPECT_TRUE(WaitUntil([&] { return Has(gone = b.Text("g" + std::to_string(n++) + ".txt"), "I/O-glitch"); }, 20))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          std::string top = Row(gone = b.Text("g" + std::to_string(n++) + ".txt"), 1);
+          return top.size() >= 59 && top.compare(51, 8, "  I/O-gl") == 0;
+        },
+        20))
         << gone;
     double cpu = b.zova().CpuSeconds();
     std::this_thread::sleep_for(std::chrono::seconds(3));
