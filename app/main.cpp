@@ -1,4 +1,6 @@
 // zova: command line -> platform -> station -> start-up and main loop.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "core/errortrap.h"
 #include "app/startup.h"
 #include "core/station.h"
+#include "link/kissport.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/platform.h"
@@ -23,13 +26,16 @@ namespace {
 
 const char* kUsage =
     "usage: zova [--dir DIR] [--headless] [--script FILE|-] [--com1 PATH] [--com2 PATH]\n"
-    "            [--com3 PATH] [--com4 PATH] [--display VGA|EGA|CGA] [--clock-start TIME]\n"
-    "            [/EXT] [/B]\n"
+    "            [--com3 PATH] [--com4 PATH] [--kiss] [--kiss-port N]\n"
+    "            [--display VGA|EGA|CGA] [--clock-start TIME] [/EXT] [/B]\n"
     "  --dir DIR      station directory (default $ZOVA_HOME, else ~/.zova); a missing or\n"
     "                 empty one is filled with the maps and files a new station needs\n"
     "  --headless     run without a window\n"
     "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
-    "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0\n"
+    "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0,\n"
+    "                 or a TCP service: --com1 tcp:HOST:PORT (a network TNC)\n"
+    "  --kiss         the TNC speaks KISS (a KISS TNC, or a software modem on tcp:HOST:8001)\n"
+    "  --kiss-port N  the KISS TNC's port (radio) the station uses, 0..15 (default 0)\n"
     "  --display T    run as on a display of type T (EGA: 640x200, CGA: 2 colours)\n"
     "  --clock-start TIME\n"
     "                 run the station's clock from TIME on instead of the PC clock's time,\n"
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   std::string scriptPath;
   std::array<std::string, 5> com;
+  bool kiss = false;
+  int kissPort = 0;
   app::StartOptions opt;
   std::optional<double> clockStart;
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +95,18 @@ int main(int argc, char** argv) {
         std::cerr << "zova: --clock-start " << why << "\n";
         return 2;
       }
+    }
+    else if (a == "--kiss") kiss = true;
+    else if (a == "--kiss-port") {
+      std::string v = value("--kiss-port");
+      bool digits = !v.empty() && v.size() <= 2 &&
+                    std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+      kissPort = digits ? std::stoi(v) : -1;
+      if (kissPort < 0 || kissPort > 15) {
+        std::cerr << "zova: --kiss-port takes 0..15\n" << kUsage;
+        return 2;
+      }
+      kiss = true;
     }
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
@@ -130,6 +150,11 @@ int main(int argc, char** argv) {
   platform::Platform plat(std::move(clock), std::move(speaker), dir, std::move(display));
   for (int n = 1; n <= 4; ++n)
     if (!com[n].empty()) plat.comPath[n] = com[n];
+  // A KISS TNC: the TNC-2 interpreter inside the program talks to it in the text TNC's place.
+  if (kiss)
+    plat.SetTncLink([&plat, kissPort](std::unique_ptr<platform::ComPort> device) -> std::unique_ptr<platform::ComPort> {
+      return std::make_unique<link::KissPort>(std::move(device), plat.clock(), kissPort);
+    });
 
   std::string msg;
   auto f14 = platform::Font::LoadConsoleFont(14, &msg);

@@ -8,8 +8,9 @@
 #   src/F/...       is folder F
 #   app/main.cpp    is the top folder, app
 #   tests/F/...     is F when F is a folder of the table (a test includes what it tests or
-#                   lower); tests/*.h, the helpers every test uses, are core; the other test
-#                   folders (e2e, mapgen, tncsim) include no folder of src/
+#                   lower); tests/*.h, the helpers every test uses, are core; tests/tncsim
+#                   is link (tncsim is built on the link library); the other test folders
+#                   (e2e, mapgen, datagen) include no folder of src/
 #   bench/, fuzz/   drive the whole station and may include any folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,7 +87,9 @@ folder_of() {
     bench | fuzz) echo anything ;;
     tests)
       if [[ $path == tests/*/* ]]; then
-        if [[ -n "${known[$second]:-}" ]]; then echo "$second"; else echo none; fi
+        if [[ -n "${known[$second]:-}" ]]; then echo "$second"
+        elif [[ $second == tncsim ]]; then echo link  # tncsim speaks through the link library
+        else echo none; fi
       else
         echo core
       fi

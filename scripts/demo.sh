@@ -3,6 +3,7 @@
 # traffic. The station directory is a copy of data/ with the demo's configuration (callsign
 # N0DEMO, TNC on COM1), made afresh each run. With a display the station opens its window;
 # without one it runs headless for a minute and leaves snapshots of its main pages.
+# `make run ARGS=--kiss` makes the simulated TNC a KISS TNC and the station talk KISS to it.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -16,8 +17,10 @@ mkdir -p "$station"
 cp -r "$top/data/." "$station/"
 cp "$top/demo/CFIG71.ZOV" "$station/"
 
+kiss=()
+for a in "$@"; do [ "$a" = --kiss ] && kiss=(--kiss); done
 "$build/tncsim" --pty "$link" --mycall N0DEMO --feed "$top/demo/traffic.txt" --loop \
-  --log "$demo/tnc.log" >"$demo/tncsim.out" 2>&1 &
+  --log "$demo/tnc.log" "${kiss[@]}" >"$demo/tncsim.out" 2>&1 &
 tnc=$!
 trap 'kill $tnc 2>/dev/null; wait $tnc 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.1; done

@@ -162,6 +162,7 @@ bool MainLoopPass(Station& st) {
     busy = true;
   }
   gps::NmeaHeldStep(st);
+  tnc::TncReconnectStep(st);
   if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
     receive::RxLoop(st);
     busy = true;

@@ -194,6 +194,7 @@ struct CoreState {
   std::array<double, 4> coords{};  // X, Y, X1, Y1
   int tncCom = 0;           // COM number of the TNC port, 0 when none is open
   int port2Com = 0;         // COM number of the second port, 0 when none is open
+  long tncConnections = -1; // the TNC port's Connections() at its last initialisation, -1 before any
   bool configLoaded = false;
   bool firstSetupRan = false;
   bool quit = false;

@@ -348,6 +348,7 @@ void ShowView(Station& st, bool fromRing) {
   if (!fromRing) return;
   PrintAt(st, 1, 1, " *** LAST 12 packets in VIEW BUFFER:", 14, 0);
   scr.Line(0, h - 1, 8 * 37, h - 1, 12);
+  ShowLinkCounts(st);
   const auto& ring = st.rx.ViewBuf;
   const int n = static_cast<int>(ring.size());
   const int start = ((st.rx.ViewPos % n) + n) % n;
@@ -357,6 +358,14 @@ void ShowView(Station& st, bool fromRing) {
     text.resize(80, ' ');
     PrintAt(st, 2 + k, 1, text, kRowFg, 0);
   }
+}
+
+void ShowLinkCounts(Station& st) {
+  if (st.tbl.Page != "VIEW" || !st.core.tncCom) return;
+  long bad = st.plat.com(st.core.tncCom).BadFrames();
+  if (bad < 0) return;  // a text TNC: no frames of its own to count
+  // Between the title and the status message field at column 60.
+  PrintAt(st, 1, 37, basic::Left(" KISS bad frames: " + std::to_string(bad), 23), 14, 0);
 }
 
 bool ReprintLatestRow(Station& st, int lIdx) {

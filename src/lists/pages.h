@@ -52,6 +52,9 @@ void ShowDigis(Station& st);
 // VIEW ("VIEW"): with fromRing the 13 slots of the view buffer, oldest first; otherwise
 // only the banner (new lines are printed by the receive path as they arrive).
 void ShowView(Station& st, bool fromRing);
+// On the VIEW page with a KISS TNC: the bad frames the link dropped, beside the page's title
+// (" KISS bad frames: 3"). Nothing for a text TNC.
+void ShowLinkCounts(Station& st);
 
 // The text of POSITS row i: columns 1-9 of the record, the marker ("#" marked, "A" the
 // alarm station, "T" the tracked station; the later test wins), columns 11-80.

@@ -46,6 +46,16 @@ Platform::~Platform() = default;
 
 void Platform::SetScript(std::unique_ptr<Script> script) { script_ = std::move(script); }
 
+void Platform::UseForTnc(int n) {
+  if (!tncLink_ || n < 1 || n > 4 || n == tncSlot_) return;
+  if (tncSlot_) {
+    com_[tncSlot_]->Close();
+    com_[tncSlot_] = MakeTermiosPort();
+  }
+  com_[n] = tncLink_(std::move(com_[n]));
+  tncSlot_ = n;
+}
+
 int Platform::ComWaiting(int n) {
   if (deferred_[n]) {
     IoError e = *deferred_[n];

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,13 @@ class Platform {
   int ComWaiting(int n);
   void SetPort(int n, std::unique_ptr<ComPort> port) { com_[n] = std::move(port); }
   std::array<std::string, 5> comPath{"", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+  // The TNC link the program installs when its TNC is no text TNC (a KISS TNC): given the
+  // port of a slot, it returns the port the station talks to in its place.
+  using TncLink = std::function<std::unique_ptr<ComPort>(std::unique_ptr<ComPort> device)>;
+  void SetTncLink(TncLink link) { tncLink_ = std::move(link); }
+  // COMn becomes the TNC port: with a TNC link installed its port is put behind the link
+  // (once; a slot that was the TNC port before gets a plain port back).
+  void UseForTnc(int n);
 
   // The control script (--script): keys, waits, snapshots. Null when there is none.
   void SetScript(std::unique_ptr<Script> script);
@@ -84,6 +92,8 @@ class Platform {
   StationDir dir_;
   std::unique_ptr<Display> display_;
   std::array<std::unique_ptr<ComPort>, 5> com_;
+  TncLink tncLink_;
+  int tncSlot_ = 0;  // the slot behind the TNC link, 0 for none
   std::unique_ptr<Script> script_;
   std::array<std::optional<IoError>, 5> deferred_;
   std::deque<std::string> keys_;

@@ -30,6 +30,9 @@ constexpr int kWriteTimeoutMs = 2000;   // a device that takes no output for thi
 constexpr double kReopenInterval = 1.0;  // seconds between reopen attempts of a lost device
 constexpr const char* kGpsdScheme = "gpsd://";
 constexpr const char* kGpsdDefaultPort = "2947";
+constexpr const char* kTcpScheme = "tcp:";
+constexpr const char* kTcpDefaultPort = "8001";
+constexpr size_t kMaxPendingOut = 16384;  // held for a connection being made
 // Asks gpsd for the raw NMEA sentences of its receivers.
 constexpr const char* kGpsdWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
 
@@ -69,8 +72,10 @@ class TermiosPort : public ComPort {
     path_ = path;
     baud_ = baud;
     capacity_ = bufferBytes > 0 ? bufferBytes : 2048;
-    gpsd_ = path.rfind(kGpsdScheme, 0) == 0;
-    if (gpsd_) return OpenGpsd();
+    net_ = path.rfind(kGpsdScheme, 0) == 0  ? Net::Gpsd
+           : path.rfind(kTcpScheme, 0) == 0 ? Net::Tcp
+                                            : Net::None;
+    if (net_ != Net::None) return OpenNet();
     int err = OpenDevice();
     if (err != 0) return err;
     wanted_ = true;
@@ -86,6 +91,7 @@ class TermiosPort : public ComPort {
     lost_ = false;
     overflow_ = false;
     rx_.clear();
+    pendingOut_.clear();
   }
 
   // Open as far as the program is concerned: a lost device still counts, so that the
@@ -116,31 +122,18 @@ class TermiosPort : public ComPort {
 
   void Write(std::string_view text) override {
     // gpsd takes no device output through its NMEA stream.
-    if (gpsd_) return;
+    if (net_ == Net::Gpsd) return;
     if (fd_ < 0) {
       TryReopen();
       // A port that is not there takes nothing; its loss has already been reported.
       if (fd_ < 0) return;
     }
-    const double deadline = MonotonicSeconds() + kWriteTimeoutMs / 1000.0;
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-      if (n > 0) {
-        done += static_cast<size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Lose("write failed");
-      // The device's output queue is full: wait for room, but not forever.
-      int left = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
-      if (left <= 0) throw IoError(kErrDeviceIo, "write timed out on " + path_);
-      pollfd p{fd_, POLLOUT, 0};
-      int r = ::poll(&p, 1, left);
-      if (r < 0 && errno != EINTR) Lose("poll failed");
-      if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLOUT))
-        Lose("device hung up");
+    if (connecting_ && !NetReady()) {
+      // Sent as soon as the connection stands; lost with a connection that never does.
+      if (fd_ >= 0 && pendingOut_.size() + text.size() <= kMaxPendingOut) pendingOut_.append(text);
+      return;
     }
+    if (fd_ >= 0) WriteAll(text);
   }
 
   void SetModemControl(int mcr) override {
@@ -151,15 +144,20 @@ class TermiosPort : public ComPort {
 
   int ModemStatus() override {
     int bits = 0;
-    // A pseudo-terminal has no modem lines: report DSR high, as a connected device would.
-    if (fd_ < 0 || ioctl(fd_, TIOCMGET, &bits) != 0) return kMsrDsr;
+    // A pseudo-terminal or a connection has no modem lines: report DSR high, as a connected
+    // device would.
+    if (fd_ < 0 || net_ != Net::None || ioctl(fd_, TIOCMGET, &bits) != 0) return kMsrDsr;
     return (bits & TIOCM_DSR) ? kMsrDsr : 0;
   }
 
   int Fd() const override { return fd_; }
   const std::string& Path() const override { return path_; }
+  unsigned Connections() const override { return connections_; }
 
  private:
+  // What the path names instead of a device: a gpsd, or a plain TCP byte stream.
+  enum class Net { None, Gpsd, Tcp };
+
   int OpenDevice() {
     int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? kErrFileNotFound : kErrDeviceIo;
@@ -182,16 +180,18 @@ class TermiosPort : public ComPort {
       return kErrDeviceIo;
     }
     fd_ = fd;
+    ++connections_;
     return 0;
   }
 
   void CloseFd() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    connecting_ = false;
   }
 
   void ApplyModemControl() {
-    if (fd_ < 0 || gpsd_) return;
+    if (fd_ < 0 || net_ != Net::None) return;
     int set = 0, clear = 0;
     ((mcr_ & kMcrDtr) ? set : clear) |= TIOCM_DTR;
     ((mcr_ & kMcrRts) ? set : clear) |= TIOCM_RTS;
@@ -200,12 +200,41 @@ class TermiosPort : public ComPort {
     if (clear) (void)ioctl(fd_, TIOCMBIC, &clear);
   }
 
-  // gpsd address "gpsd://host[:port]": resolved once here, connected now and after every
-  // loss. A gpsd that is not (yet) there leaves the port lost, to be connected later.
-  int OpenGpsd() {
-    std::string rest = path_.substr(std::string(kGpsdScheme).size());
+  // Writes all of text to the device or connection, waiting for room, but not forever.
+  void WriteAll(std::string_view text) {
+    const double deadline = MonotonicSeconds() + kWriteTimeoutMs / 1000.0;
+    size_t done = 0;
+    while (done < text.size()) {
+      // A connection is written with send(), so that a peer gone away is an error here and
+      // no SIGPIPE.
+      ssize_t n = net_ != Net::None ? ::send(fd_, text.data() + done, text.size() - done, MSG_NOSIGNAL)
+                                    : ::write(fd_, text.data() + done, text.size() - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Lose("write failed");
+      // The device's output queue is full: wait for room, but not forever.
+      int left = static_cast<int>((deadline - MonotonicSeconds()) * 1000);
+      if (left <= 0) throw IoError(kErrDeviceIo, "write timed out on " + path_);
+      pollfd p{fd_, POLLOUT, 0};
+      int r = ::poll(&p, 1, left);
+      if (r < 0 && errno != EINTR) Lose("poll failed");
+      if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLOUT))
+        Lose("device hung up");
+    }
+  }
+
+  // A network address ("gpsd://host[:port]", "tcp:host:port", "tcp:[v6]:port"): resolved
+  // once here, connected now and after every loss. A peer that is not (yet) there leaves
+  // the port lost, to be connected later without a report.
+  int OpenNet() {
+    const bool gpsd = net_ == Net::Gpsd;
+    std::string rest = path_.substr(std::string(gpsd ? kGpsdScheme : kTcpScheme).size());
+    if (!gpsd && rest.rfind("//", 0) == 0) rest.erase(0, 2);
     while (!rest.empty() && rest.back() == '/') rest.pop_back();
-    std::string host = rest, port = kGpsdDefaultPort;
+    std::string host = rest, port = gpsd ? kGpsdDefaultPort : kTcpDefaultPort;
     size_t colon = rest.rfind(':');
     if (!rest.empty() && rest[0] == '[') {  // [v6 address]:port
       size_t close = rest.find(']');
@@ -229,15 +258,15 @@ class TermiosPort : public ComPort {
     freeaddrinfo(found);
     wanted_ = true;
     lost_ = false;
-    if (ConnectGpsd() != 0) {
+    if (ConnectNet() != 0) {
       lost_ = true;
       lastAttempt_ = MonotonicSeconds();
     }
     return 0;
   }
 
-  // Starts a non-blocking connection; the request for NMEA goes out once it stands.
-  int ConnectGpsd() {
+  // Starts a non-blocking connection; NetReady() finds out when it stands.
+  int ConnectNet() {
     int fd = ::socket(family_, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return kErrDeviceIo;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr_), addrLen_) != 0 && errno != EINPROGRESS) {
@@ -251,8 +280,9 @@ class TermiosPort : public ComPort {
     return 0;
   }
 
-  // True once the connection stands (and the NMEA request has been sent).
-  bool GpsdReady() {
+  // True once the connection stands. Then gpsd is asked for NMEA, and what was written to a
+  // TCP port meanwhile goes out.
+  bool NetReady() {
     if (!connecting_) return true;
     pollfd p{fd_, POLLOUT, 0};
     if (::poll(&p, 1, 0) <= 0) return false;
@@ -262,13 +292,21 @@ class TermiosPort : public ComPort {
       // Not reachable yet: no news for the program, another attempt later.
       CloseFd();
       lost_ = true;
+      pendingOut_.clear();
       lastAttempt_ = MonotonicSeconds();
       return false;
     }
     connecting_ = false;
-    std::string_view watch = kGpsdWatch;
-    if (::send(fd_, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
-      Lose("gpsd took no request");
+    ++connections_;
+    if (net_ == Net::Gpsd) {
+      std::string_view watch = kGpsdWatch;
+      if (::send(fd_, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
+        Lose("gpsd took no request");
+    } else if (!pendingOut_.empty()) {
+      std::string out;
+      out.swap(pendingOut_);
+      WriteAll(out);
+    }
     return true;
   }
 
@@ -292,33 +330,40 @@ class TermiosPort : public ComPort {
     }
   }
 
-  void TakeInGpsd() {
-    if (!GpsdReady() || fd_ < 0) return;
+  // Bytes beyond the buffer's capacity are lost, and the overflow is reported.
+  void Keep(const char* data, size_t n) {
+    size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
+    size_t keep = std::min(room, n);
+    rx_.insert(rx_.end(), data, data + keep);
+    if (keep < n) overflow_ = true;
+  }
+
+  void TakeInNet() {
+    if (!NetReady() || fd_ < 0) return;
+    const bool gpsd = net_ == Net::Gpsd;
     char chunk[4096];
     for (;;) {
       ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
       if (n > 0) {
-        KeepNmea(chunk, static_cast<size_t>(n));
+        if (gpsd) KeepNmea(chunk, static_cast<size_t>(n));
+        else Keep(chunk, static_cast<size_t>(n));
         continue;
       }
-      if (n == 0) Lose("gpsd closed the connection");
+      if (n == 0) Lose(gpsd ? "gpsd closed the connection" : "the peer closed the connection");
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-      Lose("gpsd connection failed");
+      Lose(gpsd ? "gpsd connection failed" : "connection failed");
     }
   }
 
   // Reads everything the device has into the buffer; bytes beyond its capacity are lost.
   void TakeIn() {
-    if (gpsd_) return TakeInGpsd();
+    if (net_ != Net::None) return TakeInNet();
     char chunk[4096];
     for (;;) {
       ssize_t n = ::read(fd_, chunk, sizeof chunk);
       if (n > 0) {
-        size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
-        size_t keep = std::min(room, static_cast<size_t>(n));
-        rx_.insert(rx_.end(), chunk, chunk + keep);
-        if (keep < static_cast<size_t>(n)) overflow_ = true;
+        Keep(chunk, static_cast<size_t>(n));
         continue;
       }
       // With VMIN and VTIME at 0 a terminal returns 0 when it has nothing, so an empty read
@@ -338,6 +383,7 @@ class TermiosPort : public ComPort {
     CloseFd();
     lost_ = true;
     overflow_ = false;
+    pendingOut_.clear();
     lastAttempt_ = MonotonicSeconds();
     throw IoError(kErrDeviceIo, std::string(why) + " on " + path_);
   }
@@ -347,8 +393,8 @@ class TermiosPort : public ComPort {
     double now = MonotonicSeconds();
     if (now - lastAttempt_ < kReopenInterval) return;
     lastAttempt_ = now;
-    if (gpsd_) {
-      if (ConnectGpsd() == 0) lost_ = false;
+    if (net_ != Net::None) {
+      if (ConnectNet() == 0) lost_ = false;
       return;
     }
     if (OpenDevice() == 0) {
@@ -365,10 +411,12 @@ class TermiosPort : public ComPort {
   bool lost_ = false;     // the device vanished; it is being reopened
   bool overflow_ = false;
   double lastAttempt_ = 0;
-  // A gpsd connection in place of a device.
-  bool gpsd_ = false;
+  unsigned connections_ = 0;
+  // A connection in place of a device.
+  Net net_ = Net::None;
   bool connecting_ = false;
   bool lineStart_ = true, skipping_ = false;
+  std::string pendingOut_;  // written while the connection was being made
   sockaddr_storage addr_{};
   socklen_t addrLen_ = 0;
   int family_ = AF_INET;
@@ -389,6 +437,7 @@ int MemoryPort::Open(const std::string& path, int baudRate, size_t bufferBytes) 
   open_ = true;
   // Opening raises DTR and RTS, as on a real port.
   mcr_ = kMcrDtr | kMcrRts;
+  ++opens_;
   return 0;
 }
 

@@ -36,6 +36,11 @@ class ComPort {
   virtual int Fd() const { return -1; }
   // The device path this port was opened with.
   virtual const std::string& Path() const = 0;
+  // How often the device has been opened or its connection has come up, reopenings after a
+  // loss included: a port built over this one compares it to set the device up again.
+  virtual unsigned Connections() const { return 0; }
+  // Frames a framed link (a KISS TNC) dropped as broken; -1 for a plain byte stream.
+  virtual long BadFrames() const { return -1; }
 };
 
 // A real serial device (or pseudo-terminal) through termios. A path "gpsd://host[:port]"
@@ -43,7 +48,10 @@ class ComPort {
 // NMEA stream and delivers only the sentences, so a GPS behind gpsd reads like one on a
 // serial line. The connection is made without blocking; a gpsd that is not there yet is
 // connected later, one that goes away is reported like a vanished device and reconnected.
-// Nothing is written to gpsd but the request.
+// Nothing is written to gpsd but the request. A path "tcp:host:port" (port 8001 when none
+// is given, the usual one of software modems) is a plain byte stream to a TCP service, such
+// as a network TNC: connected the same way, what is written while the connection is being
+// made goes out once it stands, and a peer that closes is a vanished device.
 std::unique_ptr<ComPort> MakeTermiosPort();
 
 // An in-memory port for tests: bytes pushed in are received, bytes written are collected.
@@ -59,6 +67,7 @@ class MemoryPort : public ComPort {
   int ModemControl() const override { return mcr_; }
   int ModemStatus() override { return msr_; }
   const std::string& Path() const override { return path_; }
+  unsigned Connections() const override { return opens_; }
 
   // Test side.
   void Feed(std::string_view bytes);      // as if the device sent them
@@ -75,6 +84,7 @@ class MemoryPort : public ComPort {
   bool overflow_ = false;
   std::string written_;
   int mcr_ = 0, msr_ = 0x20;
+  unsigned opens_ = 0;
 };
 
 }  // namespace zova::platform

@@ -314,6 +314,7 @@ void DoRcvPkt(Station& st, std::string line) {
     std::string shown = Left(line, 78);
     shown.resize(78, ' ');
     PrintAt(st, rows - 1, 2, shown, 15, 0);
+    lists::ShowLinkCounts(st);
   }
   if (line.size() > 12 && TncMcr(st) != 0) BottomLine(st, 6, line);
   auto finish = [&] {

@@ -44,6 +44,7 @@ void OpenPorts(Station& st) {
   st.core.tncCom = 0;
   st.core.port2Com = 0;
   int n1 = ComNumber(c.tncPort);
+  if (c.tncPortOn && n1) st.plat.UseForTnc(n1);
   if (c.tncPortOn && n1 && OpenOne(st, n1, c.tncBaud, 2048)) {
     st.core.tncCom = n1;
     st.plat.com(n1).SetModemControl(3);  // DTR and RTS: the line is with the TNC
@@ -62,6 +63,13 @@ void TncWrite(Station& st, std::string_view text) {
 
 void TncCommand(Station& st, std::string_view text) {
   TncWrite(st, std::string(text) + "\r");
+}
+
+void TncReconnectStep(Station& st) {
+  int n = st.core.tncCom;
+  if (!n || st.core.tncConnections < 0) return;
+  if (st.plat.com(n).Connections() == st.core.tncConnections) return;
+  InitTnc(st);
 }
 
 std::string ReadLine(Station& st) {

@@ -22,5 +22,9 @@ std::string ReadLine(Station& st);
 void TncWrite(Station& st, std::string_view text);
 // Writes text and a carriage return to the TNC port.
 void TncCommand(Station& st, std::string_view text);
+// A TNC whose device has come back (reopened after it vanished, or its network connection
+// made again or made for the first time) may have lost its settings with its power or its
+// program: it is initialised again.
+void TncReconnectStep(Station& st);
 
 }  // namespace zova::tnc

@@ -71,6 +71,7 @@ void InitTnc(Station& st) {
   send("MYA " + cfg.DigiAlias);
   send("conv");
   StatusBox(st, " ", 14);
+  if (int n = st.core.tncCom) st.core.tncConnections = st.plat.com(n).Connections();
 
   // The own comment no longer claims a WIDE alias.
   const std::string& a = cfg.DigiAlias;

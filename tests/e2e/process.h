@@ -301,13 +301,18 @@ inline int RunZova(const std::vector<std::string>& args, const TempDir& tmp, std
 }
 
 // A live station for the tests: a station directory with the demo's configuration
-// (callsign N0DEMO, TNC on COM1), tncsim on a pseudo-terminal (feed on its standard input,
-// its log in LogText()) and zova headless on it, its script on standard input.
+// (callsign N0DEMO, TNC on COM1), tncsim on a pseudo-terminal or a TCP port (feed on its
+// standard input, its log in LogText()) and zova headless on it, its script on standard
+// input.
 class LiveStation {
  public:
   explicit LiveStation(const TempDir& tmp) : tmp_(tmp), dir_(tmp / "station"), link_(tmp / "tnc") {}
   // More zova arguments (a second port, say), set before Start().
   std::vector<std::string> zovaArgs;
+  // The TNC is a KISS TNC (tncsim --kiss, zova --kiss); it is reached over TCP
+  // (tncsim --tcp, zova --com1 tcp:...) instead of a pseudo-terminal.
+  bool kiss = false;
+  bool tcp = false;
   // Fills the directory, starts both programs and waits until the station has started (and
   // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
   // tncArgs go to tncsim as well; configLines replaces lines of the demo configuration
@@ -329,16 +334,25 @@ class LiveStation {
       for (const auto& l : lines) out += l + "\n";
       WriteFile(dir_ / "CFIG71.ZOV", out);
     }
-    std::vector<std::string> args{"--pty", link_.string(), "--log", (tmp_ / "tnc.log").string(), "--feed", "-"};
-    args.insert(args.end(), tncArgs.begin(), tncArgs.end());
-    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", WithClockStart(args), tmp_ / "tnc.out");
-    if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
-    std::vector<std::string> zargs{"--headless", "--dir", dir_.string(), "--com1", link_.string(), "--script", "-"};
+    tncArgs_ = tncArgs;
+    std::string error = StartTnc(tcp ? "127.0.0.1:0" : "");
+    if (!error.empty()) return error;
+    std::vector<std::string> zargs{"--headless", "--dir", dir_.string(), "--com1",
+                                   tcp ? "tcp:" + tcpAddress_ : link_.string(), "--script", "-"};
+    if (kiss) zargs.push_back("--kiss");
     zargs.insert(zargs.end(), zovaArgs.begin(), zovaArgs.end());
     zova_ = std::make_unique<Process>(ZOVA_BIN, WithClockStart(zargs), tmp_ / "zova.out");
     return Text("ready.txt").empty() ? "zova did not start: " + zova_->Output() : "";
   }
   Process& tnc() { return *tnc_; }
+  // Ends tncsim, as a TNC that is switched off or a software modem that ends.
+  void StopTnc() { tnc_.reset(); }
+  // Starts it again on the same TCP address or pseudo-terminal link; returns an error text,
+  // "" when it runs.
+  std::string RestartTnc() {
+    tnc_.reset();
+    return StartTnc(tcpAddress_);
+  }
   Process& zova() { return *zova_; }
   const std::filesystem::path& dir() const { return dir_; }
   std::string LogText() const { return ReadFile(tmp_ / "tnc.log"); }
@@ -358,8 +372,31 @@ class LiveStation {
   }
 
  private:
+  // Starts tncsim on the pseudo-terminal, or on the TCP address ("HOST:0" takes a free port).
+  std::string StartTnc(const std::string& address) {
+    std::vector<std::string> args{"--log", (tmp_ / "tnc.log").string(), "--feed", "-"};
+    if (tcp) args.insert(args.begin(), {"--tcp", address});
+    else args.insert(args.begin(), {"--pty", link_.string()});
+    if (kiss) args.push_back("--kiss");
+    args.insert(args.end(), tncArgs_.begin(), tncArgs_.end());
+    tnc_ = std::make_unique<Process>(std::string(ZOVA_BUILD_DIR) + "/tncsim", WithClockStart(args), tmp_ / "tnc.out");
+    if (!tcp) {
+      if (!WaitUntil([&] { return std::filesystem::exists(link_); }, 10)) return "tncsim: " + tnc_->Output();
+      return "";
+    }
+    const std::string said = "tncsim: listening on ";
+    if (!WaitUntil([&] { return tnc_->Output().find('\n') != std::string::npos; }, 10) ||
+        tnc_->Output().rfind(said, 0) != 0)
+      return "tncsim: " + tnc_->Output();
+    std::string out = tnc_->Output();
+    tcpAddress_ = out.substr(said.size(), out.find('\n') - said.size());
+    return "";
+  }
+
   const TempDir& tmp_;
   std::filesystem::path dir_, link_;
+  std::vector<std::string> tncArgs_;
+  std::string tcpAddress_;
   std::unique_ptr<Process> tnc_, zova_;
 };
 

@@ -16,61 +16,22 @@
 
 #include "platform/error.h"
 #include "platform/serial.h"
+#include "tcp_peer.h"
 
 namespace zova::platform {
 namespace {
 
 const char* kWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
 
-class FakeGpsd {
+// gpsd as the port meets it: a TCP server that greets each connection with its version.
+class FakeGpsd : public test::TcpPeer {
  public:
-  FakeGpsd() {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(listen_, 4);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~FakeGpsd() {
-    Drop();
-    if (listen_ >= 0) close(listen_);
-  }
-  int port() const { return port_; }
   // Takes the station's connection (waiting at most a second), greets it as gpsd does.
   bool Accept() {
-    pollfd p{listen_, POLLIN, 0};
-    if (poll(&p, 1, 1000) <= 0) return false;
-    client_ = accept(listen_, nullptr, nullptr);
+    if (!TcpPeer::Accept(1000)) return false;
     Send("{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n");
-    return client_ >= 0;
+    return true;
   }
-  void Send(const std::string& s) { (void)!send(client_, s.data(), s.size(), MSG_NOSIGNAL); }
-  // What the station sent so far (without waiting).
-  std::string Received() {
-    char buf[512];
-    pollfd p{client_, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0) {
-      ssize_t n = recv(client_, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      got_.append(buf, static_cast<size_t>(n));
-    }
-    return got_;
-  }
-  void Drop() {
-    if (client_ >= 0) close(client_);
-    client_ = -1;
-    got_.clear();
-  }
-
- private:
-  int listen_ = -1, client_ = -1, port_ = 0;
-  std::string got_;
 };
 
 // Runs step every 20 ms (sleeping on the port in between) until done holds or 3 s pass.

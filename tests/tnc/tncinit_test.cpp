@@ -35,6 +35,24 @@ TEST(InitTnc, SendsTheSequenceInOrder) {
   EXPECT_EQ(s.st().tx.UnCmd, "UN ZOVA");
 }
 
+TEST(InitTnc, ATncWhoseDeviceCameBackIsInitialisedAgain) {
+  TncStation s;
+  TncReconnectStep(s.st());
+  EXPECT_EQ(s.tnc->TakeWritten(), "") << "a port never initialised is left alone";
+  InitTnc(s.st());
+  const std::string init = s.tnc->TakeWritten();
+  TncReconnectStep(s.st());
+  EXPECT_EQ(s.tnc->TakeWritten(), "") << "the same device: nothing to do";
+  // The device vanished and was opened again (a TNC switched off and on, a network TNC
+  // restarted): its settings may be gone with it.
+  s.tnc->Close();
+  s.tnc->Open("mem", 9600, 2048);
+  TncReconnectStep(s.st());
+  EXPECT_EQ(s.tnc->TakeWritten(), init);
+  TncReconnectStep(s.st());
+  EXPECT_EQ(s.tnc->TakeWritten(), "");
+}
+
 TEST(InitTnc, ModesChooseTheUnprotoCommand) {
   struct Case {
     const char* name;

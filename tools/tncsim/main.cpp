@@ -1,8 +1,9 @@
-// tncsim: a TNC-2-type TNC on a pseudo-terminal. The station opens the terminal as its
-// COM port; tncsim runs the TNC interpreter on what it writes, logs it, plays monitored
-// lines from a feed, and shares a simulated radio channel (Unix datagram sockets in one
-// folder) with other tncsim instances, one of which may be a digipeater. Everything waits
-// in poll() with a time-out; nothing spins. Its clock (the feed's time stamps, the TNC's
+// tncsim: a TNC-2-type TNC on a pseudo-terminal or a TCP port, talking text or KISS. The
+// station opens the terminal as its COM port (or connects to the TCP port); tncsim runs the
+// TNC interpreter (or the KISS framing) on what it writes, logs it, plays monitored lines
+// from a feed, and shares a simulated radio channel (Unix datagram sockets in one folder)
+// with other tncsim instances of either kind, one of which may be a digipeater. Everything
+// waits in poll() with a time-out; nothing spins. Its clock (the feed's time stamps, the TNC's
 // timers and heard list) is the system clock, or runs on from --clock-start.
 #include <errno.h>
 #include <fcntl.h>
@@ -29,20 +30,30 @@
 #include <string>
 #include <vector>
 
+#include "engine.h"
 #include "feed.h"
+#include "link/tnc2.h"
+#include "links.h"
 #include "platform/clock.h"
-#include "tnc2.h"
 
 namespace fs = std::filesystem;
+namespace tnc2 = zova::link;
 
 namespace {
 
 const char* kUsage =
-    "Usage: tncsim --pty LINK [--mycall CALL] [--log FILE] [--feed FILE|-] [--loop]\n"
-    "              [--channel DIR] [--digi CALL] [--amtor] [--clock-start TIME]\n"
+    "Usage: tncsim --pty LINK|--tcp [HOST:]PORT [--kiss] [--mycall CALL] [--log FILE]\n"
+    "              [--feed FILE|-] [--loop] [--channel DIR] [--digi CALL] [--amtor]\n"
+    "              [--clock-start TIME]\n"
     "       tncsim --channel DIR --digi CALL [--clock-start TIME]\n"
     "A TAPR TNC-2-type TNC on a pseudo-terminal, so the station runs without a radio.\n"
     "  --pty LINK     create a pseudo-terminal; LINK becomes a symbolic link to it\n"
+    "  --tcp PORT     listen on TCP PORT of 127.0.0.1 (or HOST:PORT) instead, as a network\n"
+    "                 TNC or a software modem does; port 0 takes a free one. Prints\n"
+    "                 \"tncsim: listening on HOST:PORT\". A new connection replaces the last\n"
+    "  --kiss         be a KISS TNC: frames in KISS, no command interpreter; the log has\n"
+    "                 \"kiss<TAB>TXDELAY 30\" for parameters and \"kiss<TAB>bad frame\";\n"
+    "                 a feed line \"kiss:C0 00 ..\" sends those bytes as they stand\n"
     "  --mycall CALL  MYCALL at start (default NOCALL)\n"
     "  --log FILE     append one line per thing the station sent: \"ctl<TAB>^C\",\n"
     "                 \"cmd<TAB>line\", \"conv<TAB>SRC>DEST,PATH:text\" (and \"bcn<TAB>...\"\n"
@@ -72,8 +83,8 @@ void OnSignal(int) {
 }
 
 struct Options {
-  std::string pty, feed, log, channel, digi, mycall = "NOCALL", clockStart;
-  bool loop = false, amtor = false;
+  std::string pty, tcp, feed, log, channel, digi, mycall = "NOCALL", clockStart;
+  bool loop = false, amtor = false, kiss = false;
 };
 
 double Now() {
@@ -85,81 +96,6 @@ void SetNonBlocking(int fd) {
   if (fl >= 0) fcntl(fd, F_SETFL, fl | O_NONBLOCK);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
-
-// The pseudo-terminal and the symbolic link the station opens.
-class Pty {
- public:
-  bool Open(const std::string& link, std::string& error) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    char name[128];
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
-      error = std::string("cannot create a pseudo-terminal: ") + strerror(errno);
-      return false;
-    }
-    slave_ = name;
-    SetNonBlocking(master_);
-    // Raw mode from the start, so that nothing is echoed back before the station sets its
-    // own modes; opening and closing the slave also puts the master in the hang-up state
-    // that tells "no station" from then on.
-    int s = open(name, O_RDWR | O_NOCTTY);
-    if (s >= 0) {
-      termios tio{};
-      if (tcgetattr(s, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(s, TCSANOW, &tio);
-      }
-      close(s);
-    }
-    struct stat st{};
-    if (lstat(link.c_str(), &st) == 0) {
-      if (!S_ISLNK(st.st_mode)) {
-        error = link + " exists and is not a symbolic link";
-        return false;
-      }
-      unlink(link.c_str());
-    }
-    if (symlink(name, link.c_str()) != 0) {
-      error = "cannot create " + link + ": " + strerror(errno);
-      return false;
-    }
-    link_ = link;
-    return true;
-  }
-  ~Pty() {
-    if (!link_.empty()) {
-      char target[256];
-      ssize_t n = readlink(link_.c_str(), target, sizeof target - 1);
-      if (n > 0 && std::string(target, static_cast<size_t>(n)) == slave_) unlink(link_.c_str());
-    }
-    if (master_ >= 0) close(master_);
-  }
-  int fd() const { return master_; }
-  // Whether a station has the port open: the master hangs up while nobody does.
-  bool StationPresent() const {
-    pollfd p{master_, POLLIN, 0};
-    return poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
-  }
-  // Queues bytes for the station; dropped while nobody listens, as on a serial line.
-  void Send(const std::string& bytes) {
-    if (bytes.empty() || !StationPresent()) return;
-    if (pending_.size() + bytes.size() > (1u << 20)) return;
-    pending_ += bytes;
-    Flush();
-  }
-  void Flush() {
-    while (!pending_.empty()) {
-      ssize_t n = write(master_, pending_.data(), pending_.size());
-      if (n <= 0) break;
-      pending_.erase(0, static_cast<size_t>(n));
-    }
-  }
-  void Drop() { pending_.clear(); }
-  bool HasPending() const { return !pending_.empty(); }
-
- private:
-  int master_ = -1;
-  std::string slave_, link_, pending_;
-};
 
 // The simulated radio channel: one datagram socket per instance in a shared folder.
 class Channel {
@@ -306,7 +242,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.loop = true;
     } else if (a == "--amtor") {
       o.amtor = true;
-    } else if (!((a == "--pty" && value(o.pty)) || (a == "--feed" && value(o.feed)) ||
+    } else if (a == "--kiss") {
+      o.kiss = true;
+    } else if (!((a == "--pty" && value(o.pty)) || (a == "--tcp" && value(o.tcp)) || (a == "--feed" && value(o.feed)) ||
                  (a == "--log" && value(o.log)) || (a == "--channel" && value(o.channel)) ||
                  (a == "--digi" && value(o.digi)) || (a == "--mycall" && value(o.mycall)) ||
                  (a == "--clock-start" && value(o.clockStart)))) {
@@ -315,11 +253,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   std::string problem;
-  if (o.pty.empty() && (o.channel.empty() || o.digi.empty())) problem = "--pty LINK is needed (or --channel and --digi)";
+  const bool station = !o.pty.empty() || !o.tcp.empty();
+  if (!station && (o.channel.empty() || o.digi.empty())) problem = "--pty LINK or --tcp PORT is needed (or --channel and --digi)";
+  else if (!o.pty.empty() && !o.tcp.empty()) problem = "--pty and --tcp exclude each other";
+  else if (o.kiss && o.amtor) problem = "--amtor needs a text TNC, not --kiss";
+  else if (o.kiss && !station) problem = "--kiss needs --pty or --tcp";
   else if (!o.digi.empty() && o.channel.empty()) problem = "--digi needs --channel";
   else if (!o.digi.empty() && tnc2::NormalCall(o.digi).empty()) problem = "bad --digi callsign " + o.digi;
   else if (tnc2::NormalCall(o.mycall).empty()) problem = "bad --mycall callsign " + o.mycall;
-  else if (o.pty.empty() && (!o.feed.empty() || !o.log.empty())) problem = "--feed and --log need --pty";
+  else if (!station && (!o.feed.empty() || !o.log.empty())) problem = "--feed and --log need --pty or --tcp";
   else if (o.loop && (o.feed.empty() || o.feed == "-")) problem = "--loop needs a --feed file";
   if (!problem.empty()) {
     std::cerr << "tncsim: " << problem << "\n";
@@ -383,20 +325,21 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<tnc2::Digipeater> digi;
   if (!opt.digi.empty()) digi = std::make_unique<tnc2::Digipeater>(opt.digi, std::vector<std::string>{"RELAY", "WIDE"});
-  std::unique_ptr<Pty> pty;
-  std::unique_ptr<tnc2::Tnc> tnc;
-  if (!opt.pty.empty()) {
-    pty = std::make_unique<Pty>();
-    if (!pty->Open(opt.pty, error)) {
+  std::unique_ptr<tncsim::Link> term;
+  std::unique_ptr<tncsim::Engine> tnc;
+  if (!opt.pty.empty() || !opt.tcp.empty()) {
+    std::string where;
+    term = opt.tcp.empty() ? tncsim::OpenPty(opt.pty, error) : tncsim::OpenTcp(opt.tcp, where, error);
+    if (!term) {
       std::cerr << "tncsim: " << error << "\n";
       return 1;
     }
-    tnc = std::make_unique<tnc2::Tnc>(opt.mycall);
-    if (opt.amtor) tnc->EnterAmtor();
+    if (!where.empty()) std::cout << "tncsim: listening on " << where << std::endl;
+    tnc = opt.kiss ? tncsim::MakeKissEngine() : tncsim::MakeTextEngine(opt.mycall, opt.amtor);
   }
 
   auto handle = [&](tnc2::Output&& out) {
-    if (pty) pty->Send(out.toStation);
+    if (term) term->Send(out.toStation);
     for (auto& e : out.events) {
       if (logFd < 0) continue;
       std::string line = tnc2::LogLine(e) + "\n";
@@ -409,10 +352,10 @@ int main(int argc, char** argv) {
   bool present = false;
   while (!gStop) {
     double now = Now();
-    if (pty) {
-      bool p = pty->StationPresent();
+    if (term) {
+      bool p = term->StationPresent();
       if (p && !present) feed.PortOpened(now);
-      if (!p) pty->Drop();
+      if (!p) term->Drop();
       present = p;
     }
     // Feed lines that are due, while a station listens.
@@ -426,10 +369,11 @@ int main(int argc, char** argv) {
     std::vector<pollfd> fds;
     fds.push_back({gSignalPipe[0], POLLIN, 0});
     int ptyAt = -1, chanAt = -1, inAt = -1;
-    if (pty && present) {
+    if (term && present) {
       ptyAt = static_cast<int>(fds.size());
-      fds.push_back({pty->fd(), static_cast<short>(POLLIN | (pty->HasPending() ? POLLOUT : 0)), 0});
+      fds.push_back({term->fd(), static_cast<short>(POLLIN | (term->HasPending() ? POLLOUT : 0)), 0});
     }
+    if (term && term->WakeFd() >= 0) fds.push_back({term->WakeFd(), POLLIN, 0});
     if (channel) {
       chanAt = static_cast<int>(fds.size());
       fds.push_back({channel->fd(), POLLIN, 0});
@@ -439,7 +383,7 @@ int main(int argc, char** argv) {
       fds.push_back({0, POLLIN, 0});
     }
     double wait = std::numeric_limits<double>::infinity();
-    if (pty && !present) wait = 0.1;  // no event tells that a station opened the port
+    if (term && !present && term->WakeFd() < 0) wait = 0.1;  // no event tells that a station opened the pty
     if (present && feed.Due()) wait = std::min(wait, *feed.Due() - now);
     if (tnc && tnc->NextTimer()) wait = std::min(wait, static_cast<double>(*tnc->NextTimer() - tncTime()) + 0.05);
     int timeout = std::isinf(wait) ? -1 : static_cast<int>(std::clamp(wait, 0.0, 3600.0) * 1000 + 1);
@@ -448,14 +392,14 @@ int main(int argc, char** argv) {
 
     if (ptyAt >= 0 && (fds[ptyAt].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[4096];
-      ssize_t n = read(pty->fd(), buf, sizeof buf);
+      ssize_t n = term->Read(buf, sizeof buf);
       if (n > 0) handle(tnc->Input(std::string_view(buf, static_cast<size_t>(n)), tncTime()));
-      else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-        pty->Drop();
+      else if (n < 0) {
+        term->Drop();
         present = false;
       }
     }
-    if (ptyAt >= 0 && (fds[ptyAt].revents & POLLOUT)) pty->Flush();
+    if (ptyAt >= 0 && (fds[ptyAt].revents & POLLOUT)) term->Flush();
     if (chanAt >= 0 && (fds[chanAt].revents & POLLIN)) {
       while (auto f = channel->Receive()) {
         if (tnc) handle(tnc->Heard(*f, tncTime()));

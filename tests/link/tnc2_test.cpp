@@ -1,14 +1,13 @@
-// The TNC-2 interpreter behind tncsim: what the station's initialisation leaves set, the
-// command abbreviations, the UNPROTO query, converse lines as frames, control-C, errors,
-// the monitored-line format, the digipeater rule and the feed line format.
+// The TNC-2 interpreter of the KISS port and of tncsim: what the station's initialisation
+// leaves set, the command abbreviations, the UNPROTO query, converse lines as frames,
+// control-C, errors, the monitored-line format, the digipeater rule.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "feed.h"
-#include "tnc2.h"
+#include "link/tnc2.h"
 
-namespace tnc2 {
+namespace zova::link {
 namespace {
 
 constexpr std::time_t kT0 = 1718454896;  // 2024-06-15 12:34:56 UTC
@@ -84,6 +83,7 @@ TEST_F(Tnc2Test, CommandsAreCaseInsensitiveAndAbbreviatedAsOnATnc2) {
       {"HBAUD", "HBAUD"},  {"VHF", "VHF"},       {"MAX", "MAXFRAME"}, {"AX25", "AX25L2V2"}, {"TXD", "TXDELAY"},
       {"AUTOLF", "AUTOLF"}, {"ALFD", "ALFDISP"}, {"M", "MONITOR"},    {"MON", "MONITOR"},   {"DISP", "DISPLAY"},
       {"DIS", "DISCONNECT"}, {"DIG", "DIGIPEAT"}, {"MH", "MHEARD"},   {"MHC", "MHCLEAR"},   {"HE", "HEADERLN"},
+      {"PE", "PERSIST"},   {"SLOT", "SLOTTIME"}, {"SL", "SLOTTIME"},  {"FU", "FULLDUP"},
       // Too short to tell apart, longer than the name, or no command at all.
       {"MC", ""},          {"MA", ""},           {"CA", ""},          {"T", ""},            {"MYCALLS", ""},
       {"XYZZY", ""},
@@ -386,30 +386,5 @@ TEST(Tnc2Beacon, BtextGoesOutEveryPeriodToTheUnprotoAddress) {
   EXPECT_FALSE(tnc.NextTimer().has_value());
 }
 
-TEST(TncSimFeed, LinesCarryAnOptionalDelayAndTimePlaceholders) {
-  struct Case {
-    const char* line;
-    bool played;
-    double delay;
-    const char* text;
-  } cases[] = {
-      {"2.5\tKB1ABC>ZOVA:!4203.50N/07101.75W-Home", true, 2.5, "KB1ABC>ZOVA:!4203.50N/07101.75W-Home"},
-      {"KB1ABC>ZOVA:>no delay\r", true, 0, "KB1ABC>ZOVA:>no delay"},
-      {"3\tA>B:x\ty", true, 3, "A>B:x\ty"},
-      {"A>B:x\ty", true, 0, "A>B:x\ty"},  // not a number before the TAB: all text
-      {"# a comment", false, 0, ""},
-      {"", false, 0, ""},
-      {"1\t", false, 0, ""},
-  };
-  for (auto& c : cases) {
-    auto f = tncsim::ParseFeedLine(c.line);
-    ASSERT_EQ(f.has_value(), c.played) << c.line;
-    if (!f) continue;
-    EXPECT_DOUBLE_EQ(f->delay, c.delay) << c.line;
-    EXPECT_EQ(f->text, c.text);
-  }
-  EXPECT_EQ(tncsim::ExpandPlaceholders("A>B:@{ddhhmm}z/{hhmmss}h {x}", kT0), "A>B:@151234z/123456h {x}");
-}
-
 }  // namespace
-}  // namespace tnc2
+}  // namespace zova::link

@@ -1,5 +1,5 @@
-// The command interpreter of a TAPR TNC-2-type packet TNC, without any I/O: the program
-// feeds it the bytes the station wrote and gets back the bytes the TNC prints and the UI
+// The command interpreter of a TAPR TNC-2-type packet TNC, without any I/O: tncsim and the
+// KISS port feed it the bytes the station wrote and get back the bytes the TNC prints and the UI
 // frames it transmits. Also the monitored-line format, the frame form used between
 // simulated stations, and the digipeater rule.
 #pragma once
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tnc2 {
+namespace zova::link {
 
 // One digipeater of a frame's path; repeated is the "has been repeated" bit.
 struct Hop {
@@ -75,17 +75,17 @@ class Digipeater {
 
 // What the station did, for the program's log.
 struct Event {
-  enum class Kind { Control, Command, Converse, Beacon, Amtor };
+  enum class Kind { Control, Command, Converse, Beacon, Amtor, Kiss };
   Kind kind;
   // "^C"; the command line; the transmitted frame in monitored form; an AMTOR
-  // transmission's whole text
+  // transmission's whole text; a KISS parameter or a bad KISS frame ("TXDELAY 30")
   std::string text;
 };
 
 // Control characters as ^X (DEL as ^?), everything else as it is.
 std::string EscapeControls(std::string_view text);
 // One log line without its line feed: "ctl\t^C", "cmd\tMYCALL KB1ABC", "conv\tA>B,C:text",
-// "bcn\tA>B:text", "amtor\t^MZOVA DE ...".
+// "bcn\tA>B:text", "amtor\t^MZOVA DE ...", "kiss\tTXDELAY 30".
 std::string LogLine(const Event& e);
 
 // Everything one call to the TNC produced.
@@ -144,6 +144,11 @@ class Tnc {
   std::string LineEnds(std::string text) const;
   bool On(const std::string& key) const;
   long Number(const std::string& key) const;
+  // The switches every heard frame consults, read from the settings once after a change.
+  struct Flags {
+    bool monitor, mrpt, headerln, mstamp, dayusa, flow, autolf;
+  };
+  const Flags& flags() const;
 
   std::string defaultCall_;
   std::string mycall_;
@@ -151,6 +156,7 @@ class Tnc {
   std::vector<std::string> unprotoPath_;
   std::vector<std::string> aliases_;
   std::map<std::string, std::string> values_;  // the other settings, by full name
+  mutable std::optional<Flags> flags_;
   std::time_t lastBeacon_ = 0, lastActivity_ = 0;
   bool beaconSinceActivity_ = false;
 
@@ -168,4 +174,4 @@ class Tnc {
   std::vector<std::pair<std::string, bool>> heardList_;  // MHEARD: call, via a digipeater
 };
 
-}  // namespace tnc2
+}  // namespace zova::link

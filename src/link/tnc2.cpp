@@ -1,13 +1,13 @@
 // The TNC-2 command interpreter: the command table with its abbreviations and defaults,
 // command and converse mode, the line editing of the terminal port, monitoring, the
 // beacon, and the frame helpers shared with the program.
-#include "tnc2.h"
+#include "link/tnc2.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
-namespace tnc2 {
+namespace zova::link {
 namespace {
 
 std::string Upper(std::string_view s) {
@@ -120,23 +120,43 @@ std::string NormalCall(std::string_view text) {
   return n == 0 ? base : base + "-" + std::to_string(n);
 }
 
-std::string FormatHeader(const Frame& f, bool showPath) {
-  std::string s = f.source + ">" + f.dest;
-  if (!showPath) return s;
+namespace {
+
+void AppendHeader(std::string& s, const Frame& f, bool showPath) {
+  s += f.source;
+  s += '>';
+  s += f.dest;
+  if (!showPath) return;
   int last = LastRepeated(f);
   for (size_t i = 0; i < f.path.size(); ++i) {
-    s += "," + f.path[i].call;
-    if (static_cast<int>(i) == last) s += "*";
+    s += ',';
+    s += f.path[i].call;
+    if (static_cast<int>(i) == last) s += '*';
   }
+}
+
+}  // namespace
+
+std::string FormatHeader(const Frame& f, bool showPath) {
+  std::string s;
+  AppendHeader(s, f, showPath);
   return s;
 }
 
 std::string FormatMonitored(const Frame& f, const MonitorStyle& style) {
-  std::string s = FormatHeader(f, style.showPath);
-  if (!style.stamp.empty()) s += " [" + style.stamp + "]";
-  s += ":";
-  if (style.headerLine) s += "\r";
-  return s + f.info + "\r";
+  std::string s;
+  s.reserve(f.source.size() + f.dest.size() + 11 * f.path.size() + style.stamp.size() + f.info.size() + 8);
+  AppendHeader(s, f, style.showPath);
+  if (!style.stamp.empty()) {
+    s += " [";
+    s += style.stamp;
+    s += ']';
+  }
+  s += ':';
+  if (style.headerLine) s += '\r';
+  s += f.info;
+  s += '\r';
+  return s;
 }
 
 std::string EncodeFrame(const Frame& f) {
@@ -238,6 +258,7 @@ std::string LogLine(const Event& e) {
                      : e.kind == Event::Kind::Command ? "cmd"
                      : e.kind == Event::Kind::Converse ? "conv"
                      : e.kind == Event::Kind::Amtor    ? "amtor"
+                     : e.kind == Event::Kind::Kiss     ? "kiss"
                                                        : "bcn";
   return std::string(kind) + "\t" + EscapeControls(e.text);
 }
@@ -360,6 +381,7 @@ const std::vector<C>& Table() {
       {"PARITY", 3, Kind::Number, "3", 0, 3},
       {"PASS", 4, Kind::Number, "22", 0, 127},
       {"PASSALL", 5, Kind::Switch, "OFF"},
+      {"PERSIST", 2, Kind::Number, "63", 0, 255},
       {"REDISPLAY", 3, Kind::Number, "18", 0, 127},
       {"RESET", 4, Kind::Reset},
       {"RESPTIME", 4, Kind::Number, "5", 0, 250},
@@ -367,6 +389,7 @@ const std::vector<C>& Table() {
       {"RETRY", 3, Kind::Number, "10", 0, 15},
       {"SCREENLN", 2, Kind::Number, "80", 0, 255},
       {"SENDPAC", 2, Kind::Number, "13", 0, 127},
+      {"SLOTTIME", 2, Kind::Number, "10", 0, 250},
       {"START", 3, Kind::Number, "17", 0, 127},
       {"STOP", 3, Kind::Number, "19", 0, 127},
       {"STREAMCALL", 7, Kind::Switch, "OFF"},
@@ -429,6 +452,7 @@ Tnc::Tnc(std::string mycall) : defaultCall_(NormalCall(mycall)) {
 }
 
 void Tnc::Reset() {
+  flags_.reset();
   values_.clear();
   for (auto& c : Table()) {
     if (c.kind == Kind::Choice) values_[c.Key()] = Words(c.def, false).front();
@@ -456,8 +480,14 @@ long Tnc::Number(const std::string& key) const {
   return it == values_.end() ? 0 : std::atol(it->second.c_str());
 }
 
+const Tnc::Flags& Tnc::flags() const {
+  if (!flags_)
+    flags_ = Flags{On("MONITOR"), On("MRPT"), On("HEADERLN"), On("MSTAMP"), On("DAYUSA"), On("FLOW"), On("AUTOLF")};
+  return *flags_;
+}
+
 std::string Tnc::LineEnds(std::string text) const {
-  if (!On("AUTOLF")) return text;
+  if (!flags().autolf) return text;
   std::string s;
   for (char c : text) {
     s += c;
@@ -467,8 +497,10 @@ std::string Tnc::LineEnds(std::string text) const {
 }
 
 void Tnc::Emit(Output& out, std::string text) {
-  if (On("FLOW") && !line_.empty()) {
+  if (flags().flow && !line_.empty()) {
     if (held_.size() + text.size() <= kMaxHeld) held_ += text;
+  } else if (out.toStation.empty()) {
+    out.toStation = std::move(text);
   } else {
     out.toStation += text;
   }
@@ -655,6 +687,7 @@ std::string Tnc::Show(const Command& c) const {
 }
 
 bool Tnc::Set(const Command& c, std::string_view args, std::time_t now) {
+  flags_.reset();
   std::string& value = values_[c.Key()];
   switch (c.kind) {
     case Kind::Switch: {
@@ -755,20 +788,27 @@ Output Tnc::Heard(const Frame& f, std::time_t now) {
   lastActivity_ = now;
   beaconSinceActivity_ = false;
   bool via = LastRepeated(f) >= 0;
-  std::erase_if(heardList_, [&](auto& e) { return e.first == f.source; });
-  heardList_.insert(heardList_.begin(), {f.source, via});
-  if (heardList_.size() > kMaxHeard) heardList_.pop_back();
-  if (!On("MONITOR")) return out;
-  MonitorStyle style{On("MRPT"), On("HEADERLN"), ""};
-  if (On("MSTAMP")) {
+  // The station moves to the front of the list (a new one in, the oldest out when full).
+  auto it = std::find_if(heardList_.begin(), heardList_.end(), [&](auto& e) { return e.first == f.source; });
+  if (it == heardList_.end()) {
+    if (heardList_.size() < kMaxHeard) heardList_.emplace_back();
+    it = heardList_.end() - 1;
+    it->first = f.source;
+  }
+  std::rotate(heardList_.begin(), it, it + 1);
+  heardList_.front().second = via;
+  const Flags& m = flags();
+  if (!m.monitor) return out;
+  MonitorStyle style{m.mrpt, m.headerln, ""};
+  if (m.mstamp) {
     std::tm t{};
     gmtime_r(&now, &t);
     char buf[32];
-    std::strftime(buf, sizeof buf, On("DAYUSA") ? "%m/%d/%y %H:%M:%S" : "%d/%m/%y %H:%M:%S", &t);
+    std::strftime(buf, sizeof buf, m.dayusa ? "%m/%d/%y %H:%M:%S" : "%d/%m/%y %H:%M:%S", &t);
     style.stamp = buf;
   }
   Emit(out, FormatMonitored(f, style));
-  out.toStation = LineEnds(out.toStation);
+  if (m.autolf) out.toStation = LineEnds(std::move(out.toStation));
   return out;
 }
 
@@ -825,4 +865,4 @@ std::string Tnc::Query(std::string_view name) const {
   return c && ValueKind(c->kind) ? Show(*c) : "";
 }
 
-}  // namespace tnc2
+}  // namespace zova::link
