@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
       auto stations = datagen::ReadLocations(datagen::ParseXml(ReadAll(locations)));
       lines = datagen::DxCallsLines(datagen::ReadCty(ReadAll(cty)), stations,
                                     datagen::ReadCallList(ReadAll(calls)));
-      std::cout << out << ": " << lines.size() - 1 << " prefixes\n";
+      std::cout << out << ": " << lines.size() - 1 << " entries and END\n";
     } else if (what == "capgrid") {
       if (out.empty()) out = "data/SYSTEM/CAPGRID.dat";
       lines = datagen::CapGridLines(datagen::ReadCharts(ReadAll(charts)));

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <stdexcept>
 
 #include "datagen.h"
+#include "mapgen.h"
 
 namespace datagen {
 
@@ -45,28 +45,6 @@ void Walk(const XmlNode& n, std::string country, std::string state, std::vector<
   for (const auto& c : n.children) Walk(c, country, state, out);
 }
 
-// Base letters of U+00C0..U+017F; "*" marks the letters written with two.
-constexpr std::string_view kLatin =
-    "AAAAAA*CEEEEIIIIDNOOOOOxOUUUUY**aaaaaa*ceeeeiiiidnooooo/ouuuuy*y"
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi**JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo**RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-
-static_assert(kLatin.size() == 0x180 - 0xC0);
-
-std::string TwoLetters(unsigned long cp) {
-  switch (cp) {
-    case 0xC6: return "AE";
-    case 0xDE: return "TH";
-    case 0xDF: return "ss";
-    case 0xE6: return "ae";
-    case 0xFE: return "th";
-    case 0x132: return "IJ";
-    case 0x133: return "ij";
-    case 0x152: return "OE";
-    case 0x153: return "oe";
-  }
-  return "?";
-}
-
 }  // namespace
 
 std::vector<WeatherStation> ReadLocations(const XmlNode& root) {
@@ -84,10 +62,10 @@ std::string AsciiText(std::string_view s) {
       ++i;
       continue;
     }
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
     unsigned long cp = len == 4 ? c & 0x07 : len == 3 ? c & 0x0F : c & 0x1F;
     bool ok = len > 1 && i + len <= s.size();
-    for (int k = 1; ok && k < len; ++k) {
+    for (size_t k = 1; ok && k < len; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);
       if ((cc & 0xC0) != 0x80) ok = false;
       cp = (cp << 6) | (cc & 0x3F);
@@ -97,21 +75,16 @@ std::string AsciiText(std::string_view s) {
       ++i;
       continue;
     }
+    std::string one(s.substr(i, len));
     i += len;
-    if (cp >= 0xC0 && cp <= 0x17F) {
-      char b = kLatin[cp - 0xC0];
-      if (b == '*') out += TwoLetters(cp);
-      else out += b;
-    } else if (cp == 0xA0) {
+    if (cp >= 0x300 && cp <= 0x36F) continue;  // a combining accent goes with the accent
+    if (cp == 0xA0) {
       out += ' ';
-    } else if (cp == 0x2018 || cp == 0x2019) {
-      out += '\'';
     } else if (cp == 0x201C || cp == 0x201D) {
-      out += '"';
-    } else if (cp == 0x2013 || cp == 0x2014) {
-      out += '-';
+      out += '"';  // which the map labels' spelling leaves out
     } else {
-      out += '?';
+      auto letters = mapgen::AsciiName(one);  // the map labels' spelling of the letter
+      out += letters ? *letters : "?";
     }
   }
   return out;
