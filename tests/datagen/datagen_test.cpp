@@ -142,6 +142,11 @@ TEST(DataGenDx, AFullTableKeepsEveryEntityAndDropsWhatMisplacesTheFewestCalls) {
   int lat = 0, lon = 0;
   EXPECT_TRUE(DxLookup(lines, "CY0AB", lat, lon));
   EXPECT_EQ(lat, 36) << "the dropped Canadian CY range falls to the entry before it";
+  // Of these active calls (K1ABC becomes a call-area key and is not counted) the full
+  // table places all, the small one neither CY0AB nor NH6BB, whose ranges it left out.
+  std::vector<std::string> active = {"JE1ABC", "CY0AB", "KH6AA", "NH6BB", "K1ABC"};
+  EXPECT_EQ(DxPlacedShare(DxCallsLines(cty, {}, active), cty, active), 1.0);
+  EXPECT_EQ(DxPlacedShare(lines, cty, active), 0.5);
   // Seven entities need a prefix each: room for six is an error, not a silent loss.
   EXPECT_NE(ErrorOf([&] { DxCallsLines(cty, {}, {}, 27); }).find("7 entities"), std::string::npos);
 }

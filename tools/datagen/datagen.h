@@ -97,6 +97,12 @@ std::string DxKey(std::string_view callsign);
 std::vector<std::string> DxCallsLines(const CtyData& cty, const std::vector<WeatherStation>& stations,
                                       const std::vector<std::string>& activeCalls, int capacity = 450);
 
+// The share of the active calls (those not turned into call-area keys, whose entity the
+// country file knows) that the table places at their own entity's position, for the
+// generator's report.
+double DxPlacedShare(const std::vector<std::string>& lines, const CtyData& cty,
+                     const std::vector<std::string>& activeCalls);
+
 // The callsigns of a list of active calls (one a line, "#" comments), as MASTER.SCP has them.
 std::vector<std::string> ReadCallList(std::string_view text);
 

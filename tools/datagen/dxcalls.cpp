@@ -403,6 +403,28 @@ std::vector<std::string> ReadCallList(std::string_view text) {
   return calls;
 }
 
+double DxPlacedShare(const std::vector<std::string>& lines, const CtyData& cty,
+                     const std::vector<std::string>& activeCalls) {
+  std::unordered_map<std::string, int> prefix;
+  for (int i = 0; i < static_cast<int>(cty.prefixes.size()); ++i) prefix.emplace(cty.prefixes[i].prefix, i);
+  long placed = 0, counted = 0;
+  for (const auto& call : activeCalls) {
+    std::string key = DxKey(call);
+    if (key.empty() || key[0] == '#' || key[0] == '*') continue;
+    int own = -1;
+    for (size_t len = key.size(); len >= 1 && own < 0; --len) {
+      auto it = prefix.find(key.substr(0, len));
+      if (it != prefix.end()) own = it->second;
+    }
+    if (own < 0) continue;
+    ++counted;
+    int lat = 0, lon = 0;
+    const CtyPrefix& p = cty.prefixes[own];
+    if (DxLookup(lines, key, lat, lon) && lat == WholeDegrees(p.lat) && lon == WholeDegrees(p.lon)) ++placed;
+  }
+  return counted ? static_cast<double>(placed) / static_cast<double>(counted) : 1.0;
+}
+
 bool DxLookup(const std::vector<std::string>& lines, std::string_view key, int& lat, int& lon) {
   int foundLat = 0, foundLon = 0;
   for (const auto& line : lines) {

@@ -93,9 +93,13 @@ int main(int argc, char** argv) {
     } else if (what == "dxcalls") {
       if (out.empty()) out = "data/SYSTEM/DXcalls.dat";
       auto stations = datagen::ReadLocations(datagen::ParseXml(ReadAll(locations)));
-      lines = datagen::DxCallsLines(datagen::ReadCty(ReadAll(cty)), stations,
-                                    datagen::ReadCallList(ReadAll(calls)));
-      std::cout << out << ": " << lines.size() - 1 << " entries and END\n";
+      auto countries = datagen::ReadCty(ReadAll(cty));
+      auto active = datagen::ReadCallList(ReadAll(calls));
+      lines = datagen::DxCallsLines(countries, stations, active);
+      char share[16];
+      std::snprintf(share, sizeof share, "%.1f%%", 100 * datagen::DxPlacedShare(lines, countries, active));
+      std::cout << out << ": " << lines.size() - 1 << " entries and END; " << share
+                << " of the active calls outside the call areas placed in their own entity\n";
     } else if (what == "capgrid") {
       if (out.empty()) out = "data/SYSTEM/CAPGRID.dat";
       lines = datagen::CapGridLines(datagen::ReadCharts(ReadAll(charts)));
