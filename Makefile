@@ -36,3 +36,17 @@ maps: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target mapgen
 	@$(BUILD)/mapgen --recipe tools/mapgen/recipe.txt --out data $(ARGS)
+
+# make datafiles - rewrite the reference tables in data/SYSTEM: NWSposns.dat (from Debian's
+#                  libgweather-4-common), DXcalls.dat (from hamradio-files, call-area centres
+#                  from libgweather-4-common) and CAPGRID.dat (from the chart extents in
+#                  tools/datagen/sectional-charts.txt). Installs the two data packages first;
+#                  the station and its tests need neither.
+.PHONY: datafiles
+datafiles: deps
+	@bash scripts/install-data-deps.sh
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target datagen
+	@$(BUILD)/datagen nwsposns --out data/SYSTEM/NWSposns.dat
+	@$(BUILD)/datagen dxcalls --out data/SYSTEM/DXcalls.dat
+	@$(BUILD)/datagen capgrid --charts tools/datagen/sectional-charts.txt --out data/SYSTEM/CAPGRID.dat

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The demo behind `make run`: a live station on a simulated TNC that plays the bundled
 # traffic. The station directory is a copy of data/ with the demo's configuration (callsign
-# N0DEMO, TNC on COM1), made afresh each run. With a display the station opens its window;
-# without one it runs headless for a minute and leaves snapshots of its main pages.
-# `make run ARGS=--kiss` makes the simulated TNC a KISS TNC and the station talk KISS to it.
+# N0DEMO, TNC on COM1) and sample NWS observations (NWSDATA.TXT), made afresh each run.
+# With a display the station opens its window; without one it runs headless for a minute
+# and leaves snapshots of its main pages.
+#   DEMO_TRAFFIC=FILE  what tncsim plays instead (demo/dxcluster.txt: a DX cluster node)
+#   DEMO_PORT2=wx|df   a weather station or a Doppler DF unit on COM2, played by devsim
+#   ARGS=--kiss        the simulated TNC is a KISS TNC and the station talks KISS to it
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -15,20 +18,38 @@ link="$demo/tnc"
 rm -rf "$station"
 mkdir -p "$station"
 cp -r "$top/data/." "$station/"
-cp "$top/demo/CFIG71.ZOV" "$station/"
+cp "$top/demo/CFIG71.ZOV" "$top/demo/NWSDATA.TXT" "$station/"
 
 kiss=()
 for a in "$@"; do [ "$a" = --kiss ] && kiss=(--kiss); done
-"$build/tncsim" --pty "$link" --mycall N0DEMO --feed "$top/demo/traffic.txt" --loop \
+"$build/tncsim" --pty "$link" --mycall N0DEMO --feed "${DEMO_TRAFFIC:-$top/demo/traffic.txt}" --loop \
   --log "$demo/tnc.log" "${kiss[@]}" >"$demo/tncsim.out" 2>&1 &
 tnc=$!
-trap 'kill $tnc 2>/dev/null; wait $tnc 2>/dev/null || true' EXIT
+dev=""
+trap 'kill $tnc $dev 2>/dev/null; wait $tnc $dev 2>/dev/null || true' EXIT
+
+port2=()
+case "${DEMO_PORT2:-}" in
+  "") ;;
+  wx) feed="$top/demo/wxstation.txt" period=5 ;;
+  df) feed="$top/demo/df-doppler.txt" period=1 ;;
+  *) echo "DEMO_PORT2 is wx (weather station) or df (Doppler DF unit)" >&2; exit 2 ;;
+esac
+if [ -n "${DEMO_PORT2:-}" ]; then
+  "$build/devsim" --pty "$demo/port2" --feed "$feed" --period "$period" --loop >"$demo/devsim.out" 2>&1 &
+  dev=$!
+  port2=(--com2 "$demo/port2")
+fi
 for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.1; done
 [ -e "$link" ] || { echo "tncsim did not start:" >&2; cat "$demo/tncsim.out" >&2; exit 1; }
+if [ -n "$dev" ]; then
+  for _ in $(seq 100); do [ -e "$demo/port2" ] && break; sleep 0.1; done
+  [ -e "$demo/port2" ] || { echo "devsim did not start:" >&2; cat "$demo/devsim.out" >&2; exit 1; }
+fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "ZOVA demo: station N0DEMO on a simulated TNC ($link). Close the window to end."
-  "$build/zova" --dir "$station" --com1 "$link" "$@"
+  "$build/zova" --dir "$station" --com1 "$link" "${port2[@]}" "$@"
   exit
 fi
 
@@ -47,6 +68,6 @@ script="$demo/headless.txt"
   echo "key D";      echo "wait 2"; echo "snap $shots/digis.png"
   echo "key V";      echo "wait 6"; echo "snap $shots/view.png"
 } >"$script"
-"$build/zova" --headless --dir "$station" --com1 "$link" --script "$script" "$@"
+"$build/zova" --headless --dir "$station" --com1 "$link" "${port2[@]}" --script "$script" "$@"
 echo "Snapshots of the main pages:"
 ls -1 "$shots"/*.png
