@@ -3,9 +3,11 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -51,14 +53,28 @@ long long TraceLine(long long x1, long long y1, long long x2, long long y2, int 
   long long hi = sa > 0 ? limit - 1 - a1 : a1;
   lo = std::max(lo, 0LL);
   hi = std::min(hi, last);
-  for (long long i = lo; i <= hi; ++i) {
-    long long a = a1 + sa * i;
-    // The minor coordinate is b1 + i*db/n rounded to nearest, halves away from the start.
-    __int128 num = __int128(2) * i * std::llabs(db) + n;
-    long long off = (long long)(num / (__int128(2) * n));
-    long long b = b1 + (db < 0 ? -off : off);
+  if (lo > hi) return last + 1;
+  // The minor coordinate is b1 + i*db/n rounded to nearest, halves away from the start:
+  // off(i) = floor((2*i*|db| + n) / 2n). It is found once for the first step and then
+  // stepped: each step adds 2*|db| (at most 2n) to the remainder, carrying at most one.
+  const long long adb = std::llabs(db), den = 2 * n, inc = 2 * adb;
+  long long off = 0, rem = n;
+  if (lo > 0) {
+    const __int128 first = __int128(2) * lo * adb + n;
+    off = (long long)(first / den);
+    rem = (long long)(first % den);
+  }
+  const long long bs = db < 0 ? -1 : 1;
+  long long a = a1 + sa * lo;
+  for (long long i = lo; i <= hi; ++i, a += sa) {
+    long long b = b1 + bs * off;
     long long x = xMajor ? a : b, y = xMajor ? b : a;
     if (x >= 0 && x < width && y >= 0 && y < height) plot(int(x), int(y), i);
+    rem += inc;
+    if (rem >= den) {
+      rem -= den;
+      ++off;
+    }
   }
   return last + 1;
 }
@@ -99,7 +115,12 @@ void Canvas::SetMode(ScreenMode mode) {
   for (auto& p : pages_) {
     p.pixels.assign(size_t(kWidth) * Height(), 0);
     p.text.assign(size_t(kMaxRows) * kColumns, ' ');
+    p.cells.assign(size_t(kMaxRows) * kColumns, 0);
+    p.rowHasCells.fill(false);
+    p.hasCells = false;
   }
+  paintSeen_.assign(size_t(kWidth) * Height(), 0);
+  MapTextRows();
   ResetPalette();
   active_ = visible_ = 0;
   // As SCREEN does in BASIC: the pen goes to the middle of the screen, DRAW starts afresh.
@@ -118,6 +139,8 @@ void Canvas::SetTextRows(int rows) {
   if (rows == rows_) return;
   rows_ = rows;
   for (auto& p : pages_) std::fill(p.text.begin(), p.text.end(), ' ');
+  ForgetCells();  // the cells have another height now
+  MapTextRows();
   ++generation_;
 }
 
@@ -126,6 +149,36 @@ int Canvas::CellHeight() const { return Height() / rows_; }
 void Canvas::SetFonts(std::shared_ptr<const Font> font14, std::shared_ptr<const Font> font8) {
   font14_ = std::move(font14);
   font8_ = std::move(font8);
+  ForgetCells();  // other glyphs
+}
+
+void Canvas::ForgetCells() {
+  for (auto& p : pages_) {
+    std::fill(p.cells.begin(), p.cells.end(), 0);
+    p.rowHasCells.fill(false);
+    p.hasCells = false;
+  }
+}
+
+void Canvas::MapTextRows() {
+  const int cell = CellHeight();
+  for (int y = 0; y < int(textRowOf_.size()); ++y)
+    textRowOf_[size_t(y)] = uint8_t(cell > 0 && y < Height() ? std::min(y / cell, kMaxRows) : kMaxRows);
+}
+
+void Canvas::Overdraw(long long x1, long long y1, long long x2, long long y2) {
+  auto& p = pages_[active_];
+  if (!p.hasCells) return;
+  long long left = std::max(std::min(x1, x2), 0LL), right = std::min(std::max(x1, x2), (long long)kWidth - 1);
+  long long top = std::max(std::min(y1, y2), 0LL), bottom = std::min(std::max(y1, y2), (long long)Height() - 1);
+  if (left > right || top > bottom) return;
+  const int c0 = int(left >> 3), c1 = int(right >> 3);
+  const int r1 = std::min(int(textRowOf_[size_t(bottom)]), rows_ - 1);
+  for (int r = textRowOf_[size_t(top)]; r <= r1; ++r) {
+    if (!p.rowHasCells[size_t(r)]) continue;
+    uint32_t* row = p.cells.data() + size_t(r) * kColumns;
+    std::fill(row + c0, row + c1 + 1, 0u);
+  }
 }
 
 void Canvas::SetPages(int active, int visible) {
@@ -141,6 +194,9 @@ void Canvas::Cls() {
   auto& p = pages_[active_];
   std::fill(p.pixels.begin(), p.pixels.end(), 0);
   std::fill(p.text.begin(), p.text.end(), ' ');
+  std::fill(p.cells.begin(), p.cells.end(), 0);
+  p.rowHasCells.fill(false);
+  p.hasCells = false;
   Touch(active_);
 }
 
@@ -158,7 +214,10 @@ void Canvas::ResetPalette() {
 Rgb Canvas::PaletteRgb(int index) const { return EgaRgb(palette_[Wrap(index, 16)]); }
 
 void Canvas::PSet(int x, int y, int colour) {
-  if (x >= 0 && x < kWidth && y >= 0 && y < Height()) At(active_, x, y) = Wrap(colour, Colours());
+  if (x >= 0 && x < kWidth && y >= 0 && y < Height()) {
+    At(active_, x, y) = Wrap(colour, Colours());
+    Overdraw(x, y, x, y);
+  }
   penX_ = x;
   penY_ = y;
   Touch(active_);
@@ -170,10 +229,17 @@ int Canvas::Point(int x, int y) const {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
-  uint8_t c = Wrap(colour, Colours());
-  TraceLine(x1, y1, x2, y2, kWidth, Height(), false, [&](int x, int y, long long step) {
-    if (StyleBit(style, step)) At(active_, x, y) = c;
-  });
+  const uint8_t c = Wrap(colour, Colours());
+  uint8_t* px = pages_[active_].pixels.data();
+  if (style == 0xFFFF) {
+    TraceLine(x1, y1, x2, y2, kWidth, Height(), false,
+              [px, c](int x, int y, long long) { px[size_t(y) * kWidth + size_t(x)] = c; });
+  } else {
+    TraceLine(x1, y1, x2, y2, kWidth, Height(), false, [px, c, style](int x, int y, long long step) {
+      if (StyleBit(style, step)) px[size_t(y) * kWidth + size_t(x)] = c;
+    });
+  }
+  Overdraw(x1, y1, x2, y2);
   penX_ = x2;
   penY_ = y2;
   Touch(active_);
@@ -194,6 +260,7 @@ void Canvas::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
                          if (StyleBit(style, phase + step)) At(active_, x, y) = c;
                        });
   }
+  Overdraw(x1, y1, x2, y2);
   penX_ = x2;
   penY_ = y2;
   Touch(active_);
@@ -203,8 +270,11 @@ void Canvas::FillBox(int x1, int y1, int x2, int y2, int colour) {
   uint8_t c = Wrap(colour, Colours());
   int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
   int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Height() - 1);
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) At(active_, x, y) = c;
+  uint8_t* px = pages_[active_].pixels.data();
+  if (left <= right)
+    for (int y = top; y <= bottom; ++y)
+      std::fill(px + size_t(y) * kWidth + size_t(left), px + size_t(y) * kWidth + size_t(right) + 1, c);
+  Overdraw(left, top, right, bottom);
   penX_ = x2;
   penY_ = y2;
   Touch(active_);
@@ -272,6 +342,8 @@ void Canvas::Circle(double x, double y, double r, int colour, double start, doub
   };
   if (arc && start != kNoAngle && start < 0) spoke(a0);
   if (arc && end != kNoAngle && end < 0) spoke(a1);
+  const long long ox = (long long)std::ceil(rx) + 1, oy = (long long)std::ceil(ry) + 1;
+  Overdraw(cx - ox, cy - oy, cx + ox, cy + oy);
   penX_ = int(cx);
   penY_ = int(cy);
   Touch(active_);
@@ -281,37 +353,54 @@ void Canvas::Paint(int x, int y, int fillColour, int borderColour) {
   const int height = Height();
   if (x < 0 || x >= kWidth || y < 0 || y >= height) return;
   const uint8_t fill = Wrap(fillColour, Colours()), border = Wrap(borderColour, Colours());
-  auto& px = pages_[active_].pixels;
+  uint8_t* px = pages_[active_].pixels.data();
   // Scanline fill with an explicit stack of seeds: every pixel connected to the start
-  // (left, right, up, down) that is not the border colour gets the fill colour.
-  std::vector<uint8_t> seen(px.size(), 0);
-  auto open = [&](int cx, int cy) {
-    size_t i = size_t(cy) * kWidth + size_t(cx);
-    return !seen[i] && px[i] != border;
-  };
-  std::vector<std::pair<int, int>> seeds{{x, y}};
+  // (left, right, up, down) that is not the border colour gets the fill colour. When the
+  // fill is the border colour a filled pixel closes itself; otherwise the pixels reached
+  // are marked, and the marks are taken off the filled spans afterwards.
+  const bool selfClosing = fill == border;
+  uint8_t* seen = paintSeen_.data();
+  auto open = [&](size_t i) { return px[i] != border && (selfClosing || !seen[i]); };
+  auto& seeds = paintSeeds_;
+  auto& spans = paintSpans_;
+  seeds.clear();
+  spans.clear();
+  seeds.emplace_back(x, y);
+  int minX = x, maxX = x, minY = y, maxY = y;
+  bool filled = false;
   while (!seeds.empty()) {
     auto [sx, sy] = seeds.back();
     seeds.pop_back();
-    if (!open(sx, sy)) continue;
+    const size_t rowAt = size_t(sy) * kWidth;
+    if (!open(rowAt + size_t(sx))) continue;
     int left = sx, right = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    while (right < kWidth - 1 && open(right + 1, sy)) ++right;
-    for (int i = left; i <= right; ++i) {
-      size_t k = size_t(sy) * kWidth + size_t(i);
-      seen[k] = 1;
-      px[k] = fill;
+    while (left > 0 && open(rowAt + size_t(left - 1))) --left;
+    while (right < kWidth - 1 && open(rowAt + size_t(right + 1))) ++right;
+    std::fill(px + rowAt + size_t(left), px + rowAt + size_t(right) + 1, fill);
+    if (!selfClosing) {
+      std::fill(seen + rowAt + size_t(left), seen + rowAt + size_t(right) + 1, uint8_t{1});
+      spans.push_back({sy, left, right});
     }
+    filled = true;
+    minX = std::min(minX, left);
+    maxX = std::max(maxX, right);
+    minY = std::min(minY, sy);
+    maxY = std::max(maxY, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height) continue;
+      const size_t nAt = size_t(ny) * kWidth;
       bool inRun = false;
       for (int i = left; i <= right; ++i) {
-        bool o = open(i, ny);
+        bool o = open(nAt + size_t(i));
         if (o && !inRun) seeds.emplace_back(i, ny);
         inRun = o;
       }
     }
   }
+  for (const Span& sp : spans)
+    std::fill(seen + size_t(sp.y) * kWidth + size_t(sp.left), seen + size_t(sp.y) * kWidth + size_t(sp.right) + 1,
+              uint8_t{0});
+  if (filled) Overdraw(minX, minY, maxX, maxY);
   Touch(active_);
 }
 
@@ -448,8 +537,35 @@ void Canvas::PutXor(int x, int y, const Image& image) {
       At(active_, int(px), int(py)) ^= image.pixels[size_t(iy) * image.width + ix] & mask;
     }
   }
+  Overdraw(x, y, (long long)x + image.width - 1, (long long)y + image.height - 1);
   Touch(active_);
 }
+
+namespace {
+
+// For each font byte the eight pixels it stands for, as the bytes of a 64-bit word in memory
+// order: 0xFF where the glyph has a dot (bit 7 is the leftmost pixel), 0 elsewhere.
+constexpr std::array<uint64_t, 256> MakeRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t m = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (!(bits & (0x80 >> k))) continue;
+      const int byte = std::endian::native == std::endian::little ? k : 7 - k;
+      m |= uint64_t{0xFF} << (8 * byte);
+    }
+    masks[size_t(bits)] = m;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kRowMasks = MakeRowMasks();
+
+// What a printed cell holds: character, colours and a bit that tells it from a forgotten one.
+constexpr uint32_t CellKey(unsigned char code, uint8_t fg, uint8_t bg) {
+  return uint32_t{code} | uint32_t{fg} << 8 | uint32_t{bg} << 16 | uint32_t{1} << 24;
+}
+
+}  // namespace
 
 void Canvas::Print(int row, int col, std::string_view text, int fg, int bg) {
   if (row < 1 || row > rows_) return;
@@ -457,20 +573,40 @@ void Canvas::Print(int row, int col, std::string_view text, int fg, int bg) {
   const Font* font = cell >= 14 ? font14_.get() : font8_.get();
   if (!font) font = font14_ ? font14_.get() : font8_.get();
   const uint8_t f = Wrap(fg, Colours()), b = Wrap(bg, Colours());
+  const uint64_t fgRow = f * 0x0101010101010101ULL, bgRow = b * 0x0101010101010101ULL;
   auto& page = pages_[active_];
-  for (size_t k = 0; k < text.size(); ++k) {
-    long long c = (long long)col + (long long)k;
-    if (c < 1) continue;
-    if (c > kColumns) break;
-    const auto code = static_cast<unsigned char>(text[k]);
-    page.text[size_t(row - 1) * kColumns + size_t(c - 1)] = char(code);
-    const int x0 = int(c - 1) * 8, y0 = (row - 1) * cell;
-    for (int r = 0; r < cell && y0 + r < height; ++r) {
-      const uint8_t bits = font ? font->Row(code, r) : 0;
-      for (int bit = 0; bit < 8; ++bit) At(active_, x0 + bit, y0 + r) = (bits & (0x80 >> bit)) ? f : b;
+  const int y0 = (row - 1) * cell;
+  const int cellRows = std::min(cell, height - y0);
+  const int glyphRows = font ? std::min(cellRows, font->Height()) : 0;
+  char* textRow = page.text.data() + size_t(row - 1) * kColumns;
+  uint32_t* cellRow = page.cells.data() + size_t(row - 1) * kColumns;
+  uint8_t* pixelRow = page.pixels.data() + size_t(y0) * kWidth;
+  // Columns 1..80 of the text, whatever lies before or after them.
+  const long long firstCol = std::max<long long>(col, 1);
+  const long long lastCol = std::min<long long>((long long)col + (long long)text.size() - 1, kColumns);
+  bool drawn = false;
+  for (long long c = firstCol; c <= lastCol; ++c) {
+    const auto code = static_cast<unsigned char>(text[size_t(c - col)]);
+    const size_t at = size_t(c - 1);
+    textRow[at] = char(code);
+    const uint32_t key = CellKey(code, f, b);
+    if (cellRow[at] == key) continue;  // its pixels are still what this print leaves
+    cellRow[at] = key;
+    drawn = true;
+    // A glyph row is one font byte: the eight pixels are written at once.
+    uint8_t* dst = pixelRow + at * 8;
+    const uint8_t* glyph = glyphRows > 0 ? font->Glyph(code) : nullptr;
+    for (int r = 0; r < cellRows; ++r, dst += kWidth) {
+      const uint64_t m = kRowMasks[r < glyphRows ? glyph[r] : 0];
+      const uint64_t v = (m & fgRow) | (~m & bgRow);
+      std::memcpy(dst, &v, sizeof v);
     }
   }
-  Touch(active_);
+  if (drawn) {
+    page.rowHasCells[size_t(row - 1)] = true;
+    page.hasCells = true;
+    Touch(active_);
+  }
 }
 
 char Canvas::TextAt(int row, int col) const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zova::platform {
@@ -124,9 +125,20 @@ class Canvas {
   struct Page {
     std::vector<uint8_t> pixels;
     std::vector<char> text;  // kMaxRows * kColumns
+    // What the last print left in each cell (character, colours and a valid bit, see
+    // CellKey), or 0 once anything else may have drawn over the cell's pixels. A print of
+    // the same character in the same colours leaves such a cell alone.
+    std::vector<uint32_t> cells;  // kMaxRows * kColumns
+    std::array<bool, kMaxRows> rowHasCells{};  // a row holds a valid cell
+    bool hasCells = false;                      // any row does
   };
   uint8_t& At(int page, int x, int y);
   void Touch(int page) { if (page == visible_) ++generation_; }
+  // Forgets the printed cells over the pixel rectangle (inclusive, any order, clipped):
+  // something other than a print is drawing there.
+  void Overdraw(long long x1, long long y1, long long x2, long long y2);
+  void ForgetCells();  // every cell of both pages
+  void MapTextRows();   // fills textRowOf_ for the screen height and the rows
 
   ScreenMode mode_;
   int rows_ = 25;
@@ -139,6 +151,16 @@ class Canvas {
   double drawAngle_ = 0;  // degrees, from TA or A
   int drawScale_ = 4;     // S: quarter-pixels per unit
   uint64_t generation_ = 0;
+  // The text row (0-based) each pixel row lies in, kMaxRows below the last one.
+  std::array<uint8_t, 350> textRowOf_{};
+  // PAINT's work space, kept between fills: which pixels a fill has reached (all clear
+  // between fills), the seeds still to visit and the spans filled.
+  struct Span {
+    int y, left, right;
+  };
+  std::vector<uint8_t> paintSeen_;
+  std::vector<std::pair<int, int>> paintSeeds_;
+  std::vector<Span> paintSpans_;
 };
 
 // The RGB of an EGA colour 0..63 (bits rgbRGB: low-intensity r g b in bits 5 4 3, high in 2 1 0).

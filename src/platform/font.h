@@ -17,6 +17,8 @@ class Font {
   // One glyph row of a CP437 character: bit 7 is the leftmost pixel. Rows beyond the
   // glyph's height read as 0.
   uint8_t Row(unsigned char ch, int row) const;
+  // All Height() rows of a CP437 character at once, for drawing a glyph row by row.
+  const uint8_t* Glyph(unsigned char ch) const { return glyphs_[ch].data(); }
 
   // Loads a PSF file. Returns nullptr and sets *message when it cannot be read.
   static std::shared_ptr<const Font> Load(const std::string& path, std::string* message);
