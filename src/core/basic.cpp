@@ -3,7 +3,9 @@
 #include "core/basic.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,37 +17,57 @@ namespace {
 
 long Len(std::string_view s) { return static_cast<long>(s.size()); }
 
-// Decimal digits of |x| rounded to `sig` significant digits, trailing zeros removed, and
-// the decimal exponent of the first digit (x = d.ddd * 10^exp). Empty digits for zero.
+// Decimal digits of |x| rounded to `sig` significant digits (at most 17), trailing zeros
+// removed, and the decimal exponent of the first digit (x = d.ddd * 10^exp). No digits for
+// zero. Made without the heap: numbers are printed on every drawing and in every packet.
 struct Decimal {
-  std::string digits;
+  std::array<char, 24> buf{};
+  int n = 0;  // digits in buf
   int exp = 0;
+  std::string_view digits() const { return {buf.data(), static_cast<size_t>(n)}; }
 };
 
 Decimal ToDecimal(double x, int sig) {
   Decimal d;
   x = std::fabs(x);
   if (x == 0 || !std::isfinite(x)) return d;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, x);
-  // buf looks like "1.234568e+07" or "5e-01".
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-  if (*p == 'e') d.exp = std::atoi(p + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  // The text printf's "%.*e" gives ("1.234568e+07", "5e-01"): the same correctly rounded
+  // digits.
+  char text[40];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, sig - 1);
+  if (ec != std::errc()) return d;
+  const char* p = text;
+  for (; p < end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && d.n < static_cast<int>(d.buf.size())) d.buf[static_cast<size_t>(d.n++)] = *p;
+  if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, d.exp);
+  while (d.n > 1 && d.buf[static_cast<size_t>(d.n - 1)] == '0') --d.n;
   return d;
 }
 
-std::string TwoDigitExp(int e) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-  return buf;
-}
+// A short text built in place (the callers' texts are short; more is dropped).
+struct Text {
+  std::array<char, 48> buf;
+  size_t n = 0;
+  void Add(char c) {
+    if (n < buf.size()) buf[n++] = c;
+  }
+  void Add(std::string_view s) {
+    for (char c : s) Add(c);
+  }
+  void Repeat(char c, int count) {
+    for (int i = 0; i < count; ++i) Add(c);
+  }
+  std::string str() const { return std::string(buf.data(), n); }
+};
+
+// The powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
-std::string Mid(std::string_view s, long start, long len) {
+std::string_view MidView(std::string_view s, long start, long len) {
   long n = Len(s);
   long first = start;                          // 1-based, inclusive
   long last = len < 0 ? n : start + len - 1;   // a negative length means "to the end"
@@ -53,19 +75,23 @@ std::string Mid(std::string_view s, long start, long len) {
   first = std::max(first, 1L);
   last = std::min(last, n);
   if (first > last) return {};
-  return std::string(s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)));
+  return s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
-std::string Left(std::string_view s, long n) {
+std::string_view LeftView(std::string_view s, long n) {
   if (n <= 0) return {};
-  return std::string(s.substr(0, static_cast<size_t>(std::min(n, Len(s)))));
+  return s.substr(0, static_cast<size_t>(std::min(n, Len(s))));
 }
 
-std::string Right(std::string_view s, long n) {
+std::string_view RightView(std::string_view s, long n) {
   if (n <= 0) return {};
   long k = std::min(n, Len(s));
-  return std::string(s.substr(static_cast<size_t>(Len(s) - k)));
+  return s.substr(static_cast<size_t>(Len(s) - k));
 }
+
+std::string Mid(std::string_view s, long start, long len) { return std::string(MidView(s, start, len)); }
+std::string Left(std::string_view s, long n) { return std::string(LeftView(s, n)); }
+std::string Right(std::string_view s, long n) { return std::string(RightView(s, n)); }
 
 long Instr(std::string_view s, std::string_view t, long start) {
   if (start < 1) start = 1;
@@ -120,15 +146,16 @@ double Val(std::string_view s) {
     return i < s.size() ? s[i] : '\0';
   };
 
+  auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
   if (peek() == '&') {
     ++i;
     int base = 8;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
+    char c = upper(peek());
     if (c == 'H') { base = 16; ++i; }
     else if (c == 'O') { ++i; }
     double v = 0;
     for (;;) {
-      char d = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
+      char d = upper(peek());
       int dv;
       if (d >= '0' && d <= '9') dv = d - '0';
       else if (base == 16 && d >= 'A' && d <= 'F') dv = d - 'A' + 10;
@@ -142,38 +169,90 @@ double Val(std::string_view s) {
     return v;
   }
 
-  std::string text;
+  // The number as a text strtod reads (sign, digits, point, exponent), without the blanks.
+  // Most numbers are short, and one multiplication or division by an exact power of ten
+  // gives the correctly rounded value, the same as strtod's; the others go to strtod.
+  std::array<char, 64> small;
+  std::string large;
+  size_t len = 0;
+  auto put = [&](char ch) {
+    if (len < small.size() - 1) {
+      small[len++] = ch;
+      return;
+    }
+    if (large.empty()) large.assign(small.data(), len);
+    large.push_back(ch);
+    ++len;
+  };
+  bool negative = false;
+  uint64_t mantissa = 0;
+  int significant = 0, afterPoint = 0;
   char c = peek();
-  if (c == '+' || c == '-') { text.push_back(c); ++i; }
+  if (c == '+' || c == '-') { put(c); negative = c == '-'; ++i; }
   bool digits = false, point = false;
   for (;;) {
     c = peek();
-    if (c >= '0' && c <= '9') { text.push_back(c); digits = true; ++i; }
-    else if (c == '.' && !point) { text.push_back(c); point = true; ++i; }
+    if (c >= '0' && c <= '9') {
+      put(c);
+      digits = true;
+      ++i;
+      if (point) ++afterPoint;
+      if (mantissa != 0 || c != '0') {
+        ++significant;
+        if (significant <= 19) mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      }
+    } else if (c == '.' && !point) { put(c); point = true; ++i; }
     else break;
   }
   if (!digits) return 0;
-  c = static_cast<char>(std::toupper(static_cast<unsigned char>(peek())));
+  int exponent = 0;
+  bool exponentOk = true;
+  c = upper(peek());
   if (c == 'E' || c == 'D') {
     ++i;
-    std::string e = "e";
+    const size_t mark = len;
+    put('e');
     char sc = peek();
-    if (sc == '+' || sc == '-') { e.push_back(sc); ++i; }
+    bool expNegative = false;
+    if (sc == '+' || sc == '-') { put(sc); expNegative = sc == '-'; ++i; }
     bool expDigits = false;
-    while (peek() >= '0' && peek() <= '9') { e.push_back(s[i]); ++i; expDigits = true; }
-    if (expDigits) text += e;
+    while (peek() >= '0' && peek() <= '9') {
+      put(s[i]);
+      if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+      else exponentOk = false;
+      ++i;
+      expDigits = true;
+    }
+    if (expNegative) exponent = -exponent;
+    if (!expDigits) {
+      // "1E" is the number 1: the letter is not part of it.
+      len = mark;
+      if (!large.empty()) large.resize(mark);
+      exponent = 0;
+    }
   }
-  return std::strtod(text.c_str(), nullptr);
+  const int scale = exponent - afterPoint;
+  if (exponentOk && significant <= 15 && scale >= -22 && scale <= 22) {
+    // At most 15 digits: the mantissa is exact, and so is the power of ten.
+    double v = static_cast<double>(mantissa);
+    v = scale >= 0 ? v * kExactPowers[scale] : v / kExactPowers[-scale];
+    return negative ? -v : v;
+  }
+  if (!large.empty()) return std::strtod(large.c_str(), nullptr);
+  small[len] = '\0';
+  return std::strtod(small.data(), nullptr);
 }
 
 std::string Str(float x) {
   if (std::isnan(x)) return " 0";
   // An overflowing single shows as the largest one, as BASIC leaves it after the error.
   if (std::isinf(x)) return x < 0 ? "-1.701412E+38" : " 1.701412E+38";
-  std::string out = x < 0 ? "-" : " ";
   Decimal d = ToDecimal(static_cast<double>(x), 7);
-  if (d.digits.empty()) return " 0";
-  const int n = static_cast<int>(d.digits.size());
+  if (d.n == 0) return " 0";
+  Text out;
+  out.Add(x < 0 ? '-' : ' ');
+  const std::string_view digits = d.digits();
+  const int n = d.n;
   // Fixed notation when the number needs at most 7 digits written out, counting the zeros
   // between the point and the first digit: 1234567, .0000001, .00001; else 1E+07, 1E-08.
   bool fixed = d.exp >= 0 ? d.exp < 7 : (-d.exp - 1) + n <= 7;
@@ -181,20 +260,33 @@ std::string Str(float x) {
     if (d.exp >= 0) {
       int intDigits = d.exp + 1;
       if (n <= intDigits) {
-        out += d.digits + std::string(static_cast<size_t>(intDigits - n), '0');
+        out.Add(digits);
+        out.Repeat('0', intDigits - n);
       } else {
-        out += d.digits.substr(0, static_cast<size_t>(intDigits)) + "." +
-               d.digits.substr(static_cast<size_t>(intDigits));
+        out.Add(digits.substr(0, static_cast<size_t>(intDigits)));
+        out.Add('.');
+        out.Add(digits.substr(static_cast<size_t>(intDigits)));
       }
     } else {
-      out += "." + std::string(static_cast<size_t>(-d.exp - 1), '0') + d.digits;
+      out.Add('.');
+      out.Repeat('0', -d.exp - 1);
+      out.Add(digits);
     }
   } else {
-    out += d.digits.substr(0, 1);
-    if (n > 1) out += "." + d.digits.substr(1);
-    out += "E" + TwoDigitExp(d.exp);
+    out.Add(digits[0]);
+    if (n > 1) {
+      out.Add('.');
+      out.Add(digits.substr(1));
+    }
+    // The exponent with its sign and at least two digits.
+    const int e = d.exp < 0 ? -d.exp : d.exp;
+    out.Add('E');
+    out.Add(d.exp < 0 ? '-' : '+');
+    if (e >= 100) out.Add(static_cast<char>('0' + e / 100));
+    out.Add(static_cast<char>('0' + e / 10 % 10));
+    out.Add(static_cast<char>('0' + e % 10));
   }
-  return out;
+  return out.str();
 }
 
 std::string PrintNum(float x) { return Str(x) + " "; }
@@ -217,15 +309,15 @@ void RoundFixed(double x, int places, std::string& intPart, std::string& frac) {
   // round from), then round.
   std::string all;  // digits without the point
   int pointAt;      // number of integer digits in `all`
-  if (d.digits.empty()) {
+  if (d.n == 0) {
     all = "0";
     pointAt = 1;
   } else if (d.exp >= 0) {
-    all = d.digits;
+    all = d.digits();
     pointAt = d.exp + 1;
     if (static_cast<int>(all.size()) < pointAt) all.append(static_cast<size_t>(pointAt) - all.size(), '0');
   } else {
-    all = std::string(static_cast<size_t>(-d.exp), '0') + d.digits;  // leading "0" integer digit
+    all = std::string(static_cast<size_t>(-d.exp), '0') + std::string(d.digits());  // leading "0" integer digit
     pointAt = 1;
   }
   int want = pointAt + places;  // digits kept
@@ -332,6 +424,10 @@ double Int(double x) { return std::floor(x); }
 double Fix(double x) { return std::trunc(x); }
 
 long Cint(double x) {
+  // Adding and taking away 1.5 * 2^52 leaves x rounded to a whole number, halves to the
+  // even one (the rounding of every addition), wherever |x| < 2^51.
+  constexpr double kRounder = 6755399441055744.0;
+  if (std::fabs(x) < 2251799813685248.0) return static_cast<long>((x + kRounder) - kRounder);
   double f = std::floor(x);
   double diff = x - f;
   long r = static_cast<long>(f);

@@ -13,6 +13,11 @@ namespace zova::basic {
 std::string Mid(std::string_view s, long start, long len = -1);
 std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
+// The same slices as views into s, for comparing and scanning without a copy (s must
+// outlive them).
+std::string_view MidView(std::string_view s, long start, long len = -1);
+std::string_view LeftView(std::string_view s, long n);
+std::string_view RightView(std::string_view s, long n);
 // INSTR([start,] s, t): 1-based position of t in s from start, 0 when absent. An empty t
 // is found at start (when start <= len(s)), as in BASIC.
 long Instr(std::string_view s, std::string_view t, long start = 1);

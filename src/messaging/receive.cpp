@@ -145,16 +145,16 @@ int AckMatch(Station& st, const std::string& source, const std::string& number) 
 
 void MailLog(Station& st, const std::string& line, int c, const std::string& source, const std::string& addressee) {
   auto& m = st.msg;
-  const std::string text = Mid(line, c + 10);
-  if (UCase(Left(text, 4)) == ":ACK") return;
-  const std::string probe = Left(text, 68);
+  const std::string_view text = basic::MidView(line, c + 10);
+  if (UCase(basic::LeftView(text, 4)) == ":ACK") return;
+  const std::string_view probe = basic::LeftView(text, 68);
   for (int i = 1; i <= kMailLines; ++i)
-    if (Mid(std::string(m.Mail[i].trimmed()), 12, 68) == probe) return;
+    if (basic::MidView(m.Mail[i].trimmed(), 12, 68) == probe) return;
   if (++m.MailIdx > kMailLines || m.MailIdx < 1) m.MailIdx = 1;
   const std::string from = RTrim(source);
   const long len = std::min<long>(static_cast<long>(from.size()), 9);
   const std::string head = Left(from + ">" + basic::Right(addressee, 10 - len) + "    ", 11);
-  m.Mail[m.MailIdx] = head + Left(text, 71);
+  m.Mail[m.MailIdx] = head + std::string(basic::LeftView(text, 71));
   if (st.tbl.Page == "MAIL") ShowMail(st);
 }
 

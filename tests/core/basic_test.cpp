@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
 namespace zova::basic {
@@ -53,6 +58,99 @@ TEST(BasicVal, ReadsLeadingNumber) {
       {"\t7\n", 7},       {"0045", 45},    {"5W", 5},      {"1.5E+2X", 150},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.s), c.want) << "s=\"" << c.s << "\"";
+}
+
+// STR$ as printf spells it: "%.6e", digits and exponent taken apart and laid out again.
+std::string ReferenceStr(float x) {
+  if (std::isnan(x)) return " 0";
+  if (std::isinf(x)) return x < 0 ? "-1.701412E+38" : " 1.701412E+38";
+  if (x == 0) return " 0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6e", std::fabs(static_cast<double>(x)));
+  std::string digits;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') digits += *p;
+  int exp = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int n = static_cast<int>(digits.size());
+  std::string out = x < 0 ? "-" : " ";
+  if (exp >= 0 ? exp < 7 : (-exp - 1) + n <= 7) {
+    if (exp < 0) return out + "." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+    if (n <= exp + 1) return out + digits + std::string(static_cast<size_t>(exp + 1 - n), '0');
+    return out + digits.substr(0, static_cast<size_t>(exp + 1)) + "." + digits.substr(static_cast<size_t>(exp + 1));
+  }
+  char e[16];
+  std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  return out + digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + e;
+}
+
+TEST(BasicStr, SpellsEverySingleAsPrintfRoundsIt) {
+  // Halves at the seventh digit (rounded to even, as printf does), the ends of the range,
+  // subnormals, and a spread of bit patterns over every exponent.
+  std::vector<float> xs = {1234567.5f, 1234568.5f, 9999999.5f, 0.5f, 2.5e-8f, 3.4028235e38f,
+                           1.17549435e-38f, 1.4e-45f, 7.0e-45f, -0.0f, 99999.95f, 0.00001f};
+  std::mt19937 gen(20240615);
+  for (int i = 0; i < 200000; ++i) {
+    uint32_t bits = static_cast<uint32_t>(gen());
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    xs.push_back(x);
+  }
+  for (int i = -20000; i <= 20000; ++i) xs.push_back(static_cast<float>(i) / 8);
+  for (float x : xs) ASSERT_EQ(Str(x), ReferenceStr(x)) << "bits of x: " << std::hexfloat << x;
+}
+
+// VAL as the text it reads, handed to strtod: sign, digits and point, exponent, blanks out.
+double ReferenceVal(const std::string& s) {
+  std::string t;
+  size_t i = 0;
+  auto skip = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n')) ++i;
+  };
+  skip();
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) t += s[i++];
+  bool digits = false, point = false;
+  for (;; ++i) {
+    skip();
+    if (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { t += s[i]; digits = true; }
+    else if (i < s.size() && s[i] == '.' && !point) { t += '.'; point = true; }
+    else break;
+  }
+  if (!digits) return 0;
+  skip();
+  if (i < s.size() && (std::toupper(static_cast<unsigned char>(s[i])) == 'E' || std::toupper(static_cast<unsigned char>(s[i])) == 'D')) {
+    std::string e = "e";
+    ++i;
+    skip();
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) e += s[i++];
+    bool any = false;
+    for (skip(); i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i, skip()) { e += s[i]; any = true; }
+    if (any) t += e;
+  }
+  return std::strtod(t.c_str(), nullptr);
+}
+
+TEST(BasicVal, ReadsEveryNumberAsStrtodDoes) {
+  std::vector<std::string> texts = {"0.1", "-0", "-0.0", "123456789012345", "1234567890123456",
+                                    "12345678901234567890123", "9007199254740993", "1e22", "1e23",
+                                    "4.9e-324", "1e-400", "1e400", "2.2250738585072011e-308",
+                                    "0.000000000000000000000000000001", "1 2 3 . 4 5 E - 2",
+                                    "00000000000000000000000000000000001", "1D-22", "7E+0022",
+                                    std::string(200, '9'), "." + std::string(100, '0') + "1"};
+  std::mt19937 gen(20240615);
+  const std::string alphabet = "0123456789.";
+  for (int i = 0; i < 100000; ++i) {
+    std::string t = i % 3 == 0 ? "-" : "";
+    const int len = 1 + static_cast<int>(gen() % 20);
+    for (int k = 0; k < len; ++k) t += alphabet[gen() % (k % 7 == 6 ? alphabet.size() : 10)];
+    if (i % 4 == 0) t += (i % 8 ? "E" : "d") + std::string(i % 16 ? "-" : "+") + std::to_string(gen() % 40);
+    texts.push_back(t);
+  }
+  for (const auto& t : texts) {
+    const double want = ReferenceVal(t), got = Val(t);
+    ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "\"" << t << "\": " << got << " vs " << want;
+  }
 }
 
 TEST(BasicStrings, SlicingNeverFails) {
@@ -119,6 +217,27 @@ TEST(BasicNumbers, IntFixCint) {
     EXPECT_EQ(Cint(c.x), c.cint) << c.x;
   }
   EXPECT_EQ(Sng(0.1), 0.1f);
+}
+
+TEST(BasicNumbers, CintRoundsHalvesToEvenEverywhere) {
+  // CINT as a floor and a look at the fraction.
+  auto reference = [](double x) {
+    double f = std::floor(x);
+    long r = static_cast<long>(f);
+    if (x - f > 0.5 || (x - f == 0.5 && r % 2 != 0)) ++r;
+    return r;
+  };
+  std::vector<double> xs = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                            4503599627370495.5, -4503599627370495.5, 2251799813685247.5, 2251799813685248.5,
+                            9007199254740993.0, -1e15 - 0.5, 1e18, -1e18, 32767.5, -32768.5};
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> wide(-1e6, 1e6);
+  for (int i = 0; i < 100000; ++i) {
+    xs.push_back(wide(gen));
+    xs.push_back(std::round(wide(gen)) + 0.5);
+    xs.push_back(static_cast<float>(wide(gen) / 64));
+  }
+  for (double x : xs) ASSERT_EQ(Cint(x), reference(x)) << std::hexfloat << x;
 }
 
 TEST(BasicPrintUsing, Pictures) {
