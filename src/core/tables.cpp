@@ -4,7 +4,10 @@
 #include "core/tables.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <tuple>
 
 #include "core/basic.h"
@@ -18,13 +21,95 @@ namespace {
 
 // Template of a freshly added P-List entry after the callsign field and the stamp.
 constexpr std::string_view kNewPosTail = "@******/0000.00N/00000.00W/000/000";
+// The callsign field: columns 1-10 of every station record.
+constexpr size_t kCallWidth = 10;
 // The ALL BEACONS log uses lines 1..79 of its 0..80 array.
 constexpr int kAllBound = 80;
 
 // Heard columns: 0 is the hour label, 1..79 the L-List stations.
 constexpr int kHeardCols = static_cast<int>(std::tuple_size_v<decltype(Tables::Heard)::value_type>);
 
+// The bits of a slot set, lowest first.
+template <class F>
+void ForEachSlot(uint64_t word, int base, F&& f) {
+  while (word) {
+    const int b = std::countr_zero(word);
+    if (f(base + b)) return;
+    word &= word - 1;
+  }
+}
+
 }  // namespace
+
+template <class Rec>
+int StationList<Rec>::Bucket(const Key& key) {
+  // Callsigns differ mostly in their digits and last letters: every byte is mixed in.
+  uint64_t lo;
+  uint16_t hi;
+  std::memcpy(&lo, key.data(), sizeof lo);
+  std::memcpy(&hi, key.data() + sizeof lo, sizeof hi);
+  uint64_t h = (lo ^ (uint64_t{hi} << 48) ^ (uint64_t{hi} >> 3)) * 0x9E3779B97F4A7C15ULL;
+  return int(h >> 58);  // the top 6 bits: 64 buckets
+}
+
+template <class Rec>
+void StationList<Rec>::Place(int i, std::string_view call10) {
+  Key& key = keys_[size_t(i)];
+  std::memcpy(key.data(), call10.data(), key.size());
+  const int b = Bucket(key);
+  bucket_[size_t(i)] = uint8_t(b);
+  slots_[size_t(b)][size_t(i) / 64] |= uint64_t{1} << (i % 64);
+}
+
+template <class Rec>
+void StationList<Rec>::Refresh() {
+  for (int w = 0; w < 2; ++w) {
+    ForEachSlot(suspect_[size_t(w)], 64 * w, [&](int i) {
+      const std::string_view call = recs_[size_t(i)].cols(1, 10);
+      if (std::memcmp(call.data(), keys_[size_t(i)].data(), kCallWidth) != 0) {
+        slots_[bucket_[size_t(i)]][size_t(i) / 64] &= ~(uint64_t{1} << (i % 64));
+        Place(i, call);
+      }
+      return false;
+    });
+    suspect_[size_t(w)] = 0;
+  }
+}
+
+template <class Rec>
+int StationList<Rec>::Find(std::string_view call10, int last) {
+  Refresh();
+  int found = -1;
+  last = std::min(last, kSize - 1);
+  if (call10.size() == 10 && last >= 0) {
+    Key key;
+    std::memcpy(key.data(), call10.data(), key.size());
+    const Slots& in = slots_[size_t(Bucket(key))];
+    for (int w = 0; w < 2 && found < 0; ++w) {
+      uint64_t word = in[size_t(w)];
+      const int top = last - 64 * w;  // the highest bit of this word that takes part
+      if (top < 0) break;
+      if (top < 63) word &= (uint64_t{2} << top) - 1;
+      ForEachSlot(word, 64 * w, [&](int i) {
+        if (std::memcmp(keys_[size_t(i)].data(), key.data(), kCallWidth) != 0) return false;
+        found = i;
+        return true;
+      });
+    }
+  }
+#ifndef NDEBUG
+  // The index and the records agree (a reference held for writing across a Find would
+  // break this).
+  int scan = -1;
+  for (int i = 0; i <= last && scan < 0; ++i)
+    if (recs_[size_t(i)].cols(1, 10) == call10) scan = i;
+  assert(found == scan);
+#endif
+  return found;
+}
+
+template class StationList<Rec80>;
+template class StationList<Rec120>;
 
 std::string Call10(std::string_view call) {
   std::string c(call.substr(0, std::min<size_t>(call.size(), 10)));
@@ -34,27 +119,13 @@ std::string Call10(std::string_view call) {
 
 int FindP(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
-  t.PIdx = -1;
-  int last = std::min(t.PCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.PList[i].cols(1, 10) == call10) {
-      t.PIdx = i;
-      break;
-    }
-  }
+  t.PIdx = t.PList.Find(call10, t.PCnt);
   return t.PIdx;
 }
 
 int FindL(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
-  t.LIdx = -1;
-  int last = std::min(t.LCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.LList[i].cols(1, 10) == call10) {
-      t.LIdx = i;
-      break;
-    }
-  }
+  t.LIdx = t.LList.Find(call10, t.LCnt);
   return t.LIdx;
 }
 
@@ -104,7 +175,7 @@ void AddAll(Station& st, std::string_view line) {
   ++t.AllCnt;
   if (t.AllCnt >= kAllBound) {
     t.AllCnt = kAllBound - 1;
-    for (int i = 1; i < t.AllCnt; ++i) t.AllBcns[i] = t.AllBcns[i + 1];
+    t.AllBcns.Scroll();
     // The lines the beacon log got last time are about to scroll away: it is written again.
     const std::string& mark = st.files.bcnWrapMark;
     if (mark.empty() || t.AllBcns[1].trimmed() == mark || t.AllBcns[2].trimmed() == mark)

@@ -24,11 +24,67 @@ constexpr int kMaxHourSlots = 23; // hours kept in the HEARD LOG
 constexpr int kHeardMax = 99;     // a Heard cell saturates here
 constexpr int kTrackSize = 200;   // TrackMem 0..199
 
+// A station list, the P-List or the L-List: records 0..80 in the order the table rules
+// give them, and beside them an index of the callsigns (columns 1-10) that finds a station
+// without comparing every record. The records are read and written as array elements; an
+// element handed out for writing (the non-const subscript) is looked at again by the next
+// Find, so the index always agrees with what the records say. A reference kept for
+// writing must not be held across a Find.
+template <class Rec>
+class StationList {
+ public:
+  static constexpr int kSize = kListSize;
+
+  StationList() {
+    for (int i = 0; i < kSize; ++i) Place(i, recs_[size_t(i)].cols(1, 10));
+  }
+  const Rec& operator[](size_t i) const { return recs_[i]; }
+  Rec& operator[](size_t i) {
+    if (i < size_t(kSize)) suspect_[i / 64] |= uint64_t{1} << (i % 64);
+    return recs_[i];
+  }
+  // The first index 0..last whose columns 1-10 are call10, or -1.
+  int Find(std::string_view call10, int last);
+
+ private:
+  static constexpr int kBuckets = 64;
+  using Key = std::array<char, 10>;
+  // Slots 0..80 as a two-word bit set.
+  using Slots = std::array<uint64_t, 2>;
+  static int Bucket(const Key& key);
+  void Place(int i, std::string_view call10);
+  void Refresh();
+
+  std::array<Rec, kSize> recs_;
+  std::array<Key, kSize> keys_{};             // each record's callsign as last indexed
+  std::array<uint8_t, kSize> bucket_{};       // and the bucket it is in
+  std::array<Slots, kBuckets> slots_{};       // the records whose callsign is in a bucket
+  Slots suspect_{};                           // records handed out for writing since
+};
+
+// The ALL BEACONS log: lines 1..79 (0 and 80 are never used) kept as a ring, so that a
+// full log drops its first line by turning the ring instead of moving 78 lines.
+class BeaconLog {
+ public:
+  static constexpr int kLines = 79;
+  const Rec120& operator[](size_t line) const { return lines_[Slot(line)]; }
+  Rec120& operator[](size_t line) { return lines_[Slot(line)]; }
+  // Line 1 goes, lines 2..79 become 1..78, and line 79 is the old line 1 (to be written).
+  void Scroll() { first_ = (first_ + 1) % kLines; }
+
+ private:
+  size_t Slot(size_t line) const {
+    return line >= 1 && line <= size_t(kLines) ? 1 + (first_ + line - 1) % kLines : line;
+  }
+  std::array<Rec120, kListSize> lines_;
+  size_t first_ = 0;  // the slot - 1 of line 1
+};
+
 struct Tables {
-  std::array<Rec80, kListSize> PList;    // positions, entry 0 = own station
-  std::array<Rec120, kListSize> LList;   // latest packet text, entry 0 = own beacon
+  StationList<Rec80> PList;              // positions, entry 0 = own station
+  StationList<Rec120> LList;             // latest packet text, entry 0 = own beacon
   std::array<Rec80, kListSize> LPath;    // raw header of each L-List station's packet
-  std::array<Rec120, kListSize> AllBcns; // ALL BEACONS log, lines 1..AllCnt
+  BeaconLog AllBcns;                     // ALL BEACONS log, lines 1..AllCnt
   std::array<float, kListSize> PMark{};  // #Mark flags, parallel to PList
   std::array<double, 80> PNextTx{};      // next send time of an own object / uplink
   std::array<double, 80> PTxPer{};       // its current interval

@@ -590,8 +590,13 @@ std::string RotationPrefix(float course) {
 
 void DrawSymbol(Station& st, char code, float course, float speed, float x, float y, int colour,
                 float width) {
-  st.tbl.InProc = "DrawSymbol=" + std::string(1, code) + "  CSE,SPD=" + basic::Str(course) +
-                  basic::Str(speed);
+  // Built in place: the routine's name is kept for every symbol drawn.
+  std::string& proc = st.tbl.InProc;
+  proc.assign("DrawSymbol=");
+  proc += code;
+  proc += "  CSE,SPD=";
+  proc += basic::Str(course);
+  proc += basic::Str(speed);
   auto& cv = st.scr();
   cv.Draw("TA0S4");  // figures are drawn upright and at their own size
   const int ix = int(std::lround(std::clamp(double(x), -1e6, 1e6)));

@@ -237,7 +237,8 @@ PhgCoverage PhgRange(std::string_view phg, bool strengthPlot) {
 void DrwUnit(Station& st, float& hilite, const Rec80& rec, float& mark, std::string_view filter,
              float strength, int mode, int entry) {
   const char sym = rec.col(44);
-  st.tbl.InProc = std::string("In DrwUnit. Sym=") + sym;
+  st.tbl.InProc.assign("In DrwUnit. Sym=");
+  st.tbl.InProc += sym;
   struct Finish {
     Station& st;
     ~Finish() { st.tbl.InProc = "Finished DrwUnit"; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/station.h"
@@ -93,6 +94,44 @@ TEST_F(TablesTest, FindCompares10ColumnsExactlyFromIndex0) {
   t().LList[2] = Call10("GHOST");
   EXPECT_EQ(FindP(st(), Call10("GHOST")), -1);
   EXPECT_EQ(FindL(st(), Call10("GHOST")), -1);
+}
+
+// The callsign index against a plain scan, through every way the records change: whole
+// records, the callsign columns patched, swaps, shifts of the full-table rule, deletions,
+// duplicates and lookups past the count.
+TEST_F(TablesTest, LookupsAgreeWithAScanWhateverChangesTheRecords) {
+  std::mt19937 gen(15);
+  const std::vector<std::string> calls = {"W1AW", "K1ABC-9", "N0CALL", "VE3XYZ-15", "G4AAA", "DL1XX",
+                                          "W1AW-1", "", "KB1ABC-9", "JA1ZZZ", "N0CALL-1", "W1AX"};
+  auto pick = [&] { return Call10(calls[gen() % calls.size()]); };
+  auto scan = [](const auto& list, std::string_view call, int last) {
+    for (int i = 0; i <= std::min(last, kListSize - 1); ++i)
+      if (list[size_t(i)].cols(1, 10) == call) return i;
+    return -1;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const int i = 1 + static_cast<int>(gen() % 80), j = 1 + static_cast<int>(gen() % 80);
+    switch (gen() % 9) {
+      case 0: t().PList[size_t(i)] = pick() + "151230 @******/0000.00N/00000.00W/000/000"; break;
+      case 1: t().LList[size_t(i)] = pick() + "151230 text"; break;
+      case 2: t().PList[size_t(i)].putField(1, 10, pick()); break;
+      case 3: t().LList[size_t(i)].put(1, pick().substr(0, gen() % 11)); break;
+      case 4: std::swap(t().PList[size_t(i)], t().PList[size_t(j)]); break;
+      case 5: if (t().PCnt < 78 || gen() % 4 == 0) AddP(st(), pick()); break;
+      case 6: if (t().LCnt < 78 || gen() % 4 == 0) AddL(st(), pick()); break;
+      case 7: if (t().PCnt > 0) DelP(st(), 1 + static_cast<int>(gen() % static_cast<unsigned>(t().PCnt))); break;
+      default: {
+        t().LIdx = i;
+        if (t().LCnt > 0 && i <= t().LCnt) DelL(st());
+        break;
+      }
+    }
+    const std::string call = pick();
+    const Tables& ct = t();
+    ASSERT_EQ(FindP(st(), call), scan(ct.PList, call, t().PCnt)) << step;
+    ASSERT_EQ(FindL(st(), call), scan(ct.LList, call, t().LCnt)) << step;
+    ASSERT_EQ(FindP(st(), call.substr(0, 9)), -1) << "a shorter field matches nothing";
+  }
 }
 
 TEST_F(TablesTest, FullPListDropsTheOldestAndShiftsParallelArrays) {
