@@ -134,6 +134,8 @@ void KissPort::NoteGap(int code) {
   if (untilGap_ < 0 || before < untilGap_) untilGap_ = before;
 }
 
+bool KissPort::Full() const { return capacity_ - std::min(capacity_, text_.size()) < kMaxLine; }
+
 int KissPort::Waiting() {
   if (!device_->IsOpen()) return static_cast<int>(text_.size());
   int raw = 0;

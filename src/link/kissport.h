@@ -45,6 +45,8 @@ class KissPort : public platform::ComPort {
   int ModemControl() const override { return device_->ModemControl(); }
   int ModemStatus() override { return device_->ModemStatus(); }
   int Fd() const override { return device_->Fd(); }
+  // No room for another heard line: the device's frames wait (in its buffer and driver).
+  bool Full() const override;
   const std::string& Path() const override { return device_->Path(); }
   // The interpreter keeps the station's settings whatever happens to the device, so only a
   // new opening of this port counts (a reconnected device gets its KISS parameters here).

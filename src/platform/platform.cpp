@@ -107,12 +107,14 @@ void Platform::Wait(double seconds) {
     clock_->Advance(seconds);
     return;
   }
-  if (!keys_.empty() || seconds == 0) return;
+  // Keys already typed ahead are no new input: the wait sleeps all the same.
+  if (seconds == 0) return;
 
   std::vector<pollfd> fds;
   std::vector<int> portOf;
   for (int n = 1; n <= 4; ++n) {
-    if (com_[n]->IsOpen() && com_[n]->Fd() >= 0) {
+    // A port whose buffer is full cannot take what its device has: that does not wake us.
+    if (com_[n]->IsOpen() && com_[n]->Fd() >= 0 && !com_[n]->Full()) {
       fds.push_back({com_[n]->Fd(), POLLIN, 0});
       portOf.push_back(n);
     }

@@ -75,8 +75,9 @@ class Platform {
   // Pointer events from the window, oldest first.
   std::deque<MouseEvent>& mouse() { return mouse_; }
 
-  // Sleeps until the given seconds have passed or input arrives (a key, a window event,
-  // serial characters, a script line), whichever is first. Serial input is taken into the
+  // Sleeps until the given seconds have passed or new input arrives (a key, a window event,
+  // serial characters, a script line), whichever is first; keys already typed ahead and
+  // input a full port buffer cannot take do not end it. Serial input is taken into the
   // ports' buffers, window events into the key queue. On a fake clock the clock advances.
   void Wait(double seconds);
   // Shows the visible page if it changed.

@@ -1,6 +1,7 @@
 // Serial ports through termios (real devices and pseudo-terminals) and the in-memory test
 // port. The termios port keeps its own receive buffer, sized like the PC driver's, and
-// takes in what the device has only when asked; it never blocks for long.
+// takes in what the device has only when asked and only as much as the buffer has room
+// for; it never blocks for long.
 #include "platform/serial.h"
 
 #include <fcntl.h>
@@ -89,7 +90,6 @@ class TermiosPort : public ComPort {
     CloseFd();
     wanted_ = false;
     lost_ = false;
-    overflow_ = false;
     rx_.clear();
     pendingOut_.clear();
   }
@@ -104,10 +104,6 @@ class TermiosPort : public ComPort {
       if (fd_ < 0) return static_cast<int>(rx_.size());
     }
     TakeIn();
-    if (overflow_) {
-      overflow_ = false;
-      throw IoError(kErrCommOverflow, "receive buffer overflow on " + path_);
-    }
     return static_cast<int>(rx_.size());
   }
 
@@ -151,6 +147,8 @@ class TermiosPort : public ComPort {
   }
 
   int Fd() const override { return fd_; }
+  // gpsd's stream gives up its oldest sentences instead (KeepNmea): it is never full.
+  bool Full() const override { return net_ != Net::Gpsd && rx_.size() >= capacity_; }
   const std::string& Path() const override { return path_; }
   unsigned Connections() const override { return connections_; }
 
@@ -330,23 +328,21 @@ class TermiosPort : public ComPort {
     }
   }
 
-  // Bytes beyond the buffer's capacity are lost, and the overflow is reported.
-  void Keep(const char* data, size_t n) {
-    size_t room = capacity_ > rx_.size() ? capacity_ - rx_.size() : 0;
-    size_t keep = std::min(room, n);
-    rx_.insert(rx_.end(), data, data + keep);
-    if (keep < n) overflow_ = true;
-  }
+  size_t Room() const { return capacity_ > rx_.size() ? capacity_ - rx_.size() : 0; }
 
   void TakeInNet() {
     if (!NetReady() || fd_ < 0) return;
     const bool gpsd = net_ == Net::Gpsd;
     char chunk[4096];
     for (;;) {
-      ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      // A byte stream is read only as far as the buffer has room; gpsd's sentences are all
+      // read, the newest kept.
+      const size_t want = gpsd ? sizeof chunk : std::min(Room(), sizeof chunk);
+      if (want == 0) break;
+      ssize_t n = ::recv(fd_, chunk, want, 0);
       if (n > 0) {
         if (gpsd) KeepNmea(chunk, static_cast<size_t>(n));
-        else Keep(chunk, static_cast<size_t>(n));
+        else rx_.insert(rx_.end(), chunk, chunk + n);
         continue;
       }
       if (n == 0) Lose(gpsd ? "gpsd closed the connection" : "the peer closed the connection");
@@ -356,14 +352,17 @@ class TermiosPort : public ComPort {
     }
   }
 
-  // Reads everything the device has into the buffer; bytes beyond its capacity are lost.
+  // Reads what the device has into the buffer, as far as it has room: the rest waits in
+  // the driver until the program has read enough.
   void TakeIn() {
     if (net_ != Net::None) return TakeInNet();
     char chunk[4096];
     for (;;) {
-      ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      const size_t want = std::min(Room(), sizeof chunk);
+      if (want == 0) return;  // full: a hang-up behind what waits is seen once it is read
+      ssize_t n = ::read(fd_, chunk, want);
       if (n > 0) {
-        Keep(chunk, static_cast<size_t>(n));
+        rx_.insert(rx_.end(), chunk, chunk + n);
         continue;
       }
       // With VMIN and VTIME at 0 a terminal returns 0 when it has nothing, so an empty read
@@ -382,7 +381,6 @@ class TermiosPort : public ComPort {
   [[noreturn]] void Lose(const char* why) {
     CloseFd();
     lost_ = true;
-    overflow_ = false;
     pendingOut_.clear();
     lastAttempt_ = MonotonicSeconds();
     throw IoError(kErrDeviceIo, std::string(why) + " on " + path_);
@@ -409,7 +407,6 @@ class TermiosPort : public ComPort {
   int fd_ = -1;
   bool wanted_ = false;   // opened by the program and not closed
   bool lost_ = false;     // the device vanished; it is being reopened
-  bool overflow_ = false;
   double lastAttempt_ = 0;
   unsigned connections_ = 0;
   // A connection in place of a device.

@@ -4,9 +4,14 @@
 // program reads is the one it last wrote (DTR bit 0, RTS bit 1); the modem status register
 // has DSR in bit 5 (0x20).
 //
+// A full receive buffer takes nothing more from the device: what the device sends meanwhile
+// waits in the driver (the kernel's buffer of the terminal or connection, and beyond it the
+// sender, held back) until the program has read enough, so nothing is lost to it.
+//
 // Failures: a port that cannot be opened reports an error code from Open(); a port that
 // vanishes while open throws IoError(57) once, closes itself and is reopened later when
-// asked; a receive buffer that overflows throws IoError(69) once (the excess is lost).
+// asked. The memory port of the tests can also be made to overflow (IoError(69), the excess
+// lost), as a device behind a lossy driver would.
 #pragma once
 #include <deque>
 #include <memory>
@@ -34,6 +39,9 @@ class ComPort {
   // A descriptor that becomes readable when new input arrives (-1 if none): the main loop
   // sleeps on it instead of spinning.
   virtual int Fd() const { return -1; }
+  // The receive buffer has no room: the device's input waits where it is, and a wait for
+  // input does not wake for it (it could not be taken in).
+  virtual bool Full() const { return false; }
   // The device path this port was opened with.
   virtual const std::string& Path() const = 0;
   // How often the device has been opened or its connection has come up, reopenings after a
@@ -66,11 +74,12 @@ class MemoryPort : public ComPort {
   void SetModemControl(int mcr) override { mcr_ = mcr; }
   int ModemControl() const override { return mcr_; }
   int ModemStatus() override { return msr_; }
+  bool Full() const override { return rx_.size() >= capacity_; }
   const std::string& Path() const override { return path_; }
   unsigned Connections() const override { return opens_; }
 
   // Test side.
-  void Feed(std::string_view bytes);      // as if the device sent them
+  void Feed(std::string_view bytes);      // as if the device sent them (beyond the buffer: lost)
   std::string TakeWritten();              // everything written since the last call
   const std::string& Written() const { return written_; }
   void SetModemStatus(int msr) { msr_ = msr; }

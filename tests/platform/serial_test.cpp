@@ -1,5 +1,6 @@
-// Serial ports: the termios port against a real pseudo-terminal (data both ways, buffer
-// overflow, a device that vanishes and comes back, write time-out) and the memory port.
+// Serial ports: the termios port against a real pseudo-terminal (data both ways, a full
+// buffer that leaves the rest with the driver, a device that vanishes and comes back, write
+// time-out) and the memory port.
 #include "platform/serial.h"
 
 #include <fcntl.h>
@@ -118,18 +119,45 @@ TEST_F(TermiosPortTest, RawEightBitBytesPassUnchanged) {
   EXPECT_EQ(pty.Receive(256), all);
 }
 
-TEST_F(TermiosPortTest, OverflowThrowsOnceAndKeepsTheFirstBytes) {
+TEST_F(TermiosPortTest, AFullBufferLeavesTheRestWithTheDriver) {
   ASSERT_EQ(port->Open(pty.slave, 4800, 1024), 0);
   std::string data;
   for (int i = 0; i < 3000; ++i) data += static_cast<char>('A' + i % 26);
   pty.Send(data);
   AwaitPending(*port, 3000);
-  EXPECT_EQ(ErrorOf(*port), kErrCommOverflow);
-  EXPECT_EQ(port->Waiting(), 1024);  // reported once; the buffer holds what fitted
-  EXPECT_EQ(port->Read(2000), data.substr(0, 1024));
-  pty.Send("X");
-  AwaitPending(*port, 1);
-  EXPECT_EQ(port->Waiting(), 1);
+  EXPECT_EQ(ErrorOf(*port), 0) << "no overflow";
+  EXPECT_EQ(port->Waiting(), 1024);  // what fits; the rest is still the driver's
+  EXPECT_TRUE(port->Full());
+  EXPECT_GE(Pending(port->Fd()), 3000 - 1024);
+  std::string got = port->Read(2000);  // what the buffer held, and then what came in
+  EXPECT_EQ(got.size(), 1024u);
+  EXPECT_FALSE(port->Full());
+  while (got.size() < data.size() && port->Waiting() > 0) got += port->Read(port->Waiting());
+  EXPECT_EQ(got, data);
+}
+
+// A stream many times the buffer, written as fast as the terminal takes it and read in
+// the buffer's portions, arrives whole and in order.
+TEST_F(TermiosPortTest, AStreamBeyondTheBufferArrivesWhole) {
+  std::string data;
+  for (int i = 0; data.size() < 200000; ++i) data += "N0CALL>ZOVA:line " + std::to_string(i) + "\r";
+  size_t sent = 0;
+  std::string got;
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (got.size() < data.size() && Clock::now() < until) {
+    if (sent < data.size()) {
+      ssize_t n = write(pty.master, data.data() + sent, std::min<size_t>(4096, data.size() - sent));
+      if (n > 0) sent += static_cast<size_t>(n);
+    }
+    const int waiting = port->Waiting();
+    EXPECT_LE(waiting, 2048);
+    got += port->Read(waiting);
+    if (waiting == 0) {
+      pollfd p{port->Fd(), POLLIN, 0};
+      poll(&p, 1, 5);
+    }
+  }
+  EXPECT_EQ(got, data);
 }
 
 TEST_F(TermiosPortTest, VanishedDeviceIsReportedOnceThenQuiet) {
