@@ -163,9 +163,16 @@ bool MainLoopPass(Station& st) {
   }
   gps::NmeaHeldStep(st);
   tnc::TncReconnectStep(st);
-  if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom && st.plat.ComWaiting(c.tncCom) > 9) {
-    receive::RxLoop(st);
-    busy = true;
+  // The receive routine takes a buffer at a time, so the end of a line begun in the last pass
+  // may be all that waits: it is taken in too, however short; and lines read already (past a
+  // TNC answer) are received even when nothing more waits.
+  if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom) {
+    const int waiting = st.plat.ComWaiting(c.tncCom);
+    const bool lineRead = c.rxPend.find('\r') != std::string::npos;
+    if (waiting > 9 || lineRead || (waiting > 0 && !c.rxPend.empty())) {
+      receive::RxLoop(st);
+      busy = true;
+    }
   }
   c.rxLine.clear();
   if (KeyDispatch(st)) busy = true;

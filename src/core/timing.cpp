@@ -32,7 +32,9 @@ void FlushTnc(Station& st) {
   auto& port = st.plat.com(st.core.tncCom);
   if (st.core.tncCom <= 0 || !port.IsOpen()) return;
   Delay(st, 0.02);
-  while (st.plat.ComWaiting(st.core.tncCom) > 0) port.Read(st.plat.ComWaiting(st.core.tncCom));
+  // What the buffer holds, as the PC's driver held it; a flood goes on to be received.
+  const int waiting = st.plat.ComWaiting(st.core.tncCom);
+  if (waiting > 0) port.Read(waiting);
 }
 
 }  // namespace zova

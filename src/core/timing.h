@@ -14,7 +14,8 @@ double DelayFactor(std::string_view baudText);
 // Waits the given seconds. Keys typed meanwhile stay queued; serial input waits in the
 // port buffers; the window stays drawn.
 void Delay(Station& st, double seconds);
-// When the TNC port is open: waits 0.02 s (scaled) and discards everything waiting on it.
+// When the TNC port is open: waits 0.02 s (scaled) and discards what waits in its buffer
+// (at most one buffer: what a TNC keeps sending meanwhile is not swallowed without end).
 void FlushTnc(Station& st);
 
 }  // namespace zova

@@ -430,6 +430,7 @@ int MemoryPort::Open(const std::string& path, int baudRate, size_t bufferBytes) 
   baud = baudRate;
   capacity_ = bufferBytes > 0 ? bufferBytes : 2048;
   rx_.clear();
+  held_.clear();
   overflow_ = false;
   open_ = true;
   // Opening raises DTR and RTS, as on a real port.
@@ -438,7 +439,20 @@ int MemoryPort::Open(const std::string& path, int baudRate, size_t bufferBytes) 
   return 0;
 }
 
+void MemoryPort::TakeHeld() {
+  while (!held_.empty() && rx_.size() < capacity_) {
+    rx_.push_back(held_.front());
+    held_.pop_front();
+  }
+}
+
+void MemoryPort::FeedHeld(std::string_view bytes) {
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+  TakeHeld();
+}
+
 int MemoryPort::Waiting() {
+  TakeHeld();
   if (overflow_) {
     overflow_ = false;
     throw IoError(kErrCommOverflow, "receive buffer overflow on " + path_);
@@ -448,6 +462,7 @@ int MemoryPort::Waiting() {
 
 std::string MemoryPort::Read(int n) {
   if (n <= 0) return {};
+  if (static_cast<size_t>(n) > rx_.size()) TakeHeld();
   size_t count = std::min(static_cast<size_t>(n), rx_.size());
   std::string out(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));
   rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(count));

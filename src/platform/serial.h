@@ -80,16 +80,22 @@ class MemoryPort : public ComPort {
 
   // Test side.
   void Feed(std::string_view bytes);      // as if the device sent them (beyond the buffer: lost)
+  // As if the device sent them through a driver that holds what does not fit, as the
+  // termios port's driver does: taken in as the buffer has room.
+  void FeedHeld(std::string_view bytes);
+  size_t Held() const { return held_.size(); }
   std::string TakeWritten();              // everything written since the last call
   const std::string& Written() const { return written_; }
   void SetModemStatus(int msr) { msr_ = msr; }
   int baud = 0;
 
  private:
+  void TakeHeld();
   bool open_ = false;
   std::string path_;
   size_t capacity_ = 2048;
   std::deque<char> rx_;
+  std::deque<char> held_;  // what the "driver" holds for a full buffer
   bool overflow_ = false;
   std::string written_;
   int mcr_ = 0, msr_ = 0x20;

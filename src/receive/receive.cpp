@@ -388,9 +388,16 @@ void RxLoop(Station& st) {
   auto& t = st.tbl;
   int n = st.core.tncCom;
   // Lines already read into the text not yet forming a line count as waiting too: a read can take in
-  // several lines at once.
+  // several lines at once. One pass takes in at most one more buffer from the port; then the main
+  // loop runs (the tick, transmissions, keys) before the next, so that a flood never holds the
+  // station up. What the pass leaves waits in the port and its driver.
+  bool refilled = false;
   auto waiting = [&] {
-    return st.core.tncCom && (st.core.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);
+    if (!st.core.tncCom) return false;
+    if (st.core.rxPend.find('\r') != std::string::npos) return true;
+    if (refilled) return false;
+    refilled = true;
+    return st.plat.ComWaiting(n) > 0;
   };
   while (n && waiting()) {
     rx.posUpdate = false;

@@ -22,10 +22,36 @@ using basic::RTrim;
 
 namespace {
 
-// One reply line from the TNC in command mode; nothing to wait for when no port is open.
+// A line the TNC printed from what it monitors: a source callsign, ">", and a ":" after it.
+bool IsMonitored(std::string_view line) {
+  const size_t gt = line.find('>');
+  return gt != std::string_view::npos && gt >= 1 && gt <= 10 && line.find(':', gt) != std::string_view::npos;
+}
+
+// At most this many monitored lines are read past while an answer is awaited: what the TNC
+// had queued before it answers (a busy channel, a burst) and then some.
+constexpr int kMostPassed = 5000;
+
+// One reply line from the TNC in command mode; nothing to wait for when no port is open. The
+// TNC goes on printing what it monitors in command mode, so packets can come before its
+// answer, and a prompt can lead a packet's line: those packets are no answer, and they go
+// back, in their order, in front of what the receive routine has yet to read.
 std::string TncReply(Station& st) {
   if (st.core.tncCom <= 0 || !st.plat.com(st.core.tncCom).IsOpen()) return "";
-  return tnc::ReadLine(st);
+  std::string passed, line;
+  for (int n = 0; n < kMostPassed; ++n) {
+    line = tnc::ReadLine(st);
+    size_t prompt = 0;
+    while (line.compare(prompt, 4, "cmd:") == 0) prompt += 4;
+    const std::string_view rest = std::string_view(line).substr(prompt);
+    if (!IsMonitored(rest)) break;
+    passed.append(rest);
+    passed += '\r';
+    line.resize(prompt);  // the prompt before the packet is the answer
+    if (prompt > 0) break;
+  }
+  if (!passed.empty()) st.core.rxPend.insert(0, passed);
+  return line;
 }
 
 bool EndsWith(const std::string& s, std::string_view tail) {

@@ -245,6 +245,27 @@ TEST(Scheduler, BeaconCommandSequence) {
   }
 }
 
+// The TNC goes on printing what it hears in command mode: packets before its answer, or a
+// prompt leading one, are no answer; they are left, in order, for the receive routine.
+TEST(Scheduler, BeaconCommandSequenceLeavesHeardPacketsToTheReceiveRoutine) {
+  struct Case {
+    const char* before;  // what the TNC printed before it took the Ctrl-C
+    const char* left;    // what the receive routine then finds first
+  } cases[] = {
+      {"W1AW>ZOVA:one\rK1ABC-9>ZOVA,RELAY*:two\r", "W1AW>ZOVA:one\rK1ABC-9>ZOVA,RELAY*:two\r"},
+      {"cmd:N0QRS>ZOVA:glued to a prompt\r", "N0QRS>ZOVA:glued to a prompt\r"},
+  };
+  for (const auto& c : cases) {
+    TxStation s;
+    auto& st = s.st();
+    s.tnc->Feed(c.before);
+    BeaconStep(st);
+    EXPECT_EQ(s.Count("on line."), 1) << c.before;
+    EXPECT_NE(st.scr().TextRow(1).substr(59, 20), " TNC not responding ") << c.before;
+    EXPECT_EQ(st.core.rxPend.substr(0, std::string(c.left).size()), c.left) << c.before;
+  }
+}
+
 TEST(Scheduler, SilentTncDoesNotStopTheStation) {
   TxStation s;
   s.tnc->answers = false;
