@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
+#include "platform/error.h"
 
 namespace zova::files {
 
@@ -56,17 +56,27 @@ int WriteTrack(Station& st, bool forced) {
     FileNotice(st, " | TRACK-HISTORY=" + name);
     std::string text = TrackText(t);
     // A second roll-over within the same minute has the same name: the earlier file is
-    // kept and the new records follow it.
+    // kept and the new records follow it, added at its end (not the whole file written
+    // again for each roll-over). A last line the earlier writing left unended is ended.
     std::ifstream earlier;
-    if (st.plat.dir().OpenRead(name, earlier) == 0) {
-      std::string before{std::istreambuf_iterator<char>(earlier), std::istreambuf_iterator<char>()};
-      if (!before.empty() && before.back() != '\n') before += "\r\n";
-      text.insert(0, before);
+    const bool exists = st.plat.dir().OpenRead(name, earlier) == 0;
+    if (exists && earlier.seekg(0, std::ios::end) && earlier.tellg() > 0) {
+      earlier.seekg(-1, std::ios::end);
+      if (earlier.get() != '\n') text.insert(0, "\r\n");
     }
     earlier.close();
+    auto write = [&] {
+      if (!exists) return st.plat.dir().WriteFileAtomic(name, text);
+      std::ofstream out;
+      int e = st.plat.dir().OpenWrite(name, out, true);
+      if (e) return e;
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.flush();
+      return out ? 0 : static_cast<int>(platform::kErrDeviceIo);
+    };
     st.core.FileName = name;
-    int e = st.plat.dir().WriteFileAtomic(name, text);
-    if (e && ErrorTrap(st, e) == TrapAction::Retry) e = st.plat.dir().WriteFileAtomic(name, text);
+    int e = write();
+    if (e && ErrorTrap(st, e) == TrapAction::Retry) e = write();
     st.core.LastErr = e;
     // Not written: the memory stays as it is, to be written by the next attempt.
     if (e) return e;

@@ -3,6 +3,7 @@
 #include "files/history.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,29 @@ TEST_F(HistoryTest, ASecondWriteInTheSameMinuteAddsToTheFile) {
                                   "W1AW      150930 @150930z3859.11N/07629.11W>090/025/one\r\n"
                                   "K2BB      150930 !******/4012.34N/07456.78W-\r\n");
   EXPECT_FALSE(fs::exists(ts_.dir() / "HSTS" / "TK150930.HST.tmp~"));
+}
+
+// Many roll-overs in one minute (a flood of moving stations) add each one's records to the
+// end of the same file: it is the same file throughout, not replaced by a copy, and reads
+// as all the records in order. A last line left unended is ended before the next ones.
+TEST_F(HistoryTest, RollOversWithinAMinuteAreAddedAtTheEnd) {
+  fs::create_directories(ts_.dir() / "HSTS");
+  std::ofstream(File(), std::ios::binary) << "EARLIER   150930 unended";
+  const auto inode = [&] {
+    struct stat s {};
+    ::stat(File().c_str(), &s);
+    return s.st_ino;
+  };
+  const auto before = inode();
+  std::string want = "EARLIER   150930 unended\r\n";
+  for (int roll = 0; roll < 50; ++roll) {
+    t().TrackCnt = 1;
+    t().TrackMem[1] = "R" + std::to_string(roll) + "        150930 @150930z3859.11N/07629.11W>";
+    want += std::string(t().TrackMem[1].trimmed()) + "\r\n";
+    ASSERT_EQ(WriteTrack(st(), true), 0);
+  }
+  EXPECT_EQ(FileText(File()), want);
+  EXPECT_EQ(inode(), before);
 }
 
 TEST_F(HistoryTest, UnwritableHistoryKeepsTheMemoryAndIsReported) {
