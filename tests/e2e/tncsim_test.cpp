@@ -157,5 +157,32 @@ TEST(TncSim, FeedPlaysLinesAfterTheirDelayWithTheTimeFilledIn) {
   EXPECT_FALSE(std::filesystem::exists(tmp / "X"));
 }
 
+// A feed far faster than the station reads (here ten times what tncsim once held before it
+// dropped the rest): every line arrives, in order, and while the station reads nothing the
+// feed waits without spinning.
+TEST(TncSim, AFeedAheadOfTheStationWaitsForIt) {
+  TempDir tmp;
+  std::string feed, want;
+  for (int i = 0; i < 300000; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "N0SEQ>ZOVA:line %06d of the feed", i);
+    feed += std::string(line) + "\n";
+    want += std::string(line) + "\r\n";
+  }
+  ASSERT_GT(want.size(), 10u << 20);
+  WriteFile(tmp / "feed.txt", feed);
+  Process sim(kTncSim, WithClockStart({"--pty", (tmp / "F").string(), "--feed", (tmp / "feed.txt").string()}),
+              tmp / "f.out");
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(tmp / "F"); }, 10)) << sim.Output();
+  Terminal t(tmp / "F");
+  ASSERT_TRUE(t.ReadUntil("line 000000", 5)) << sim.Output();
+  EXPECT_LT(CpuShare(sim, 1), 0.05) << "CPU share while the station reads nothing";
+  ASSERT_TRUE(t.ReadUntil([&](const std::string& seen) { return seen.size() >= want.size(); }, 120))
+      << t.seen().size() << " of " << want.size() << " bytes";
+  EXPECT_TRUE(t.seen() == want) << "lines lost or out of order";
+  EXPECT_EQ(sim.Output().find("dropped"), std::string::npos) << sim.Output();
+  EXPECT_EQ(Stop(sim), 0);
+}
+
 }  // namespace
 }  // namespace zova::e2e

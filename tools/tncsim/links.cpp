@@ -15,12 +15,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iostream>
 
 namespace tncsim {
 
 namespace {
-
-constexpr size_t kMaxPending = 1u << 20;
 
 void SetNonBlocking(int fd) {
   int fl = fcntl(fd, F_GETFL);
@@ -191,18 +190,30 @@ class Tcp : public Link {
 
 void Link::Send(const std::string& bytes) {
   if (bytes.empty() || !StationPresent()) return;
-  if (pending_.size() + bytes.size() > kMaxPending) return;
+  if (pending_.size() + bytes.size() > kMaxPending) {
+    if (!dropping_)
+      std::cerr << "tncsim: the station reads nothing; output beyond " << kMaxPending / (1024 * 1024)
+                << " MB unread is dropped\n";
+    dropping_ = true;
+    return;
+  }
   pending_ += bytes;
   Flush();
 }
 
 void Link::Flush() {
-  while (!pending_.empty()) {
-    ssize_t n = Put(pending_.data(), pending_.size());
-    if (n < 0) pending_.clear();
-    if (n <= 0) break;
-    pending_.erase(0, static_cast<size_t>(n));
+  size_t done = 0;
+  while (done < pending_.size()) {
+    ssize_t n = Put(pending_.data() + done, pending_.size() - done);
+    if (n < 0) {
+      done = pending_.size();
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
+  pending_.erase(0, done);
+  if (pending_.empty()) dropping_ = false;
 }
 
 std::unique_ptr<Link> OpenPty(const std::string& link, std::string& error) {

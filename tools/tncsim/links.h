@@ -21,11 +21,19 @@ class Link {
   virtual int WakeFd() const { return -1; }
   // The station's bytes: > 0 read, 0 nothing now, -1 the station has gone.
   virtual ssize_t Read(char* buf, size_t size) = 0;
-  // Queues bytes for the station; dropped while nobody listens, as on a serial line.
+  // Queues bytes for the station; dropped while nobody listens, as on a serial line. The
+  // queue is not bounded here: the feed is held back while the station has much unread
+  // (FeedHeld), so only a station that reads nothing at all while others keep talking fills
+  // it; beyond kMaxPending bytes are then dropped, and said so on standard error.
   void Send(const std::string& bytes);
   void Flush();
   void Drop() { pending_.clear(); }
   bool HasPending() const { return !pending_.empty(); }
+  // Enough is queued for the station: the next feed line waits until it has read more, as
+  // a TNC's serial port paces what it prints.
+  bool FeedHeld() const { return pending_.size() >= kFeedHold; }
+  static constexpr size_t kFeedHold = 64 * 1024;
+  static constexpr size_t kMaxPending = 16 * 1024 * 1024;
 
  protected:
   // Writes what it can without blocking: bytes written, or -1 when the station has gone.
@@ -33,6 +41,7 @@ class Link {
 
  private:
   std::string pending_;
+  bool dropping_ = false;  // bytes are being dropped (said once until the queue drains)
 };
 
 // Makes a pseudo-terminal with LINK a symbolic link to it; null and the reason on failure.

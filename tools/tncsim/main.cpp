@@ -61,7 +61,7 @@ const char* kUsage =
     "  --feed FILE    print monitored lines from FILE (\"-\": standard input, as they\n"
     "                 arrive): \"[SECONDS<TAB>]line\", \"#\" starts a comment, {ddhhmm} and\n"
     "                 {hhmmss} become the UTC time of the TNC's clock; played while\n"
-    "                 the port is open\n"
+    "                 the port is open, and no faster than the station reads them\n"
     "  --loop         play the feed file again and again\n"
     "  --channel DIR  a radio channel shared with the other tncsim using DIR\n"
     "  --digi CALL    also digipeat on the channel as CALL (aliases RELAY and WIDE)\n"
@@ -72,6 +72,9 @@ const char* kUsage =
     "                 run the TNC's clock from TIME on instead of the system time,\n"
     "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00)\n"
     "  --help         this text\n";
+
+// Lines read from standard input and not yet played, beyond which it is read no further.
+constexpr size_t kMostQueued = 4096;
 
 volatile sig_atomic_t gStop = 0;
 int gSignalPipe[2] = {-1, -1};
@@ -198,6 +201,7 @@ class Feed {
     auto& q = queue_.front();
     return std::max(q.arrival, lastPlay_) + q.delay;
   }
+  size_t Queued() const { return queue_.size(); }
   std::string Take(double now) {
     std::string text = queue_.front().text;
     queue_.pop_front();
@@ -358,9 +362,11 @@ int main(int argc, char** argv) {
       if (!p) term->Drop();
       present = p;
     }
-    // Feed lines that are due, while a station listens.
-    while (present && feed.Due() && *feed.Due() <= now)
+    // Feed lines that are due, while a station listens and has read most of what it was
+    // given: a feed faster than the station goes out as fast as the station takes it.
+    while (present && feed.Due() && *feed.Due() <= now && !term->FeedHeld())
       handle(tnc->Print(tncsim::ExpandPlaceholders(feed.Take(now), tncTime())));
+    const bool feedHeld = present && term->FeedHeld();
     if (tnc) {
       auto due = tnc->NextTimer();
       if (due && *due <= tncTime()) handle(tnc->Tick(tncTime()));
@@ -378,13 +384,16 @@ int main(int argc, char** argv) {
       chanAt = static_cast<int>(fds.size());
       fds.push_back({channel->fd(), POLLIN, 0});
     }
-    if (feed.ReadsStdin()) {
+    // Standard input is read while the lines read from it are few: a writer faster than the
+    // station is held back too.
+    if (feed.ReadsStdin() && feed.Queued() < kMostQueued) {
       inAt = static_cast<int>(fds.size());
       fds.push_back({0, POLLIN, 0});
     }
     double wait = std::numeric_limits<double>::infinity();
     if (term && !present && term->WakeFd() < 0) wait = 0.1;  // no event tells that a station opened the pty
-    if (present && feed.Due()) wait = std::min(wait, *feed.Due() - now);
+    // A held feed waits for the station to read (the pseudo-terminal turning writable).
+    if (present && feed.Due() && !feedHeld) wait = std::min(wait, *feed.Due() - now);
     if (tnc && tnc->NextTimer()) wait = std::min(wait, static_cast<double>(*tnc->NextTimer() - tncTime()) + 0.05);
     int timeout = std::isinf(wait) ? -1 : static_cast<int>(std::clamp(wait, 0.0, 3600.0) * 1000 + 1);
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
