@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +78,10 @@ long long TraceLine(long long x1, long long y1, long long x2, long long y2, int 
   return last + 1;
 }
 
+// The figure language's letters and digits are plain ASCII, whatever the locale says.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
 bool StyleBit(uint16_t style, long long step) { return (style >> (15 - step % 16)) & 1; }
 
 // CIRCLE takes angles 0..2pi; larger ones are folded back, 2pi itself stays the full turn.
@@ -118,6 +121,8 @@ void Canvas::SetMode(ScreenMode mode) {
     p.cells.assign(size_t(kMaxRows) * kColumns, 0);
     p.rowHasCells.fill(false);
     p.hasCells = false;
+    p.pending.assign(size_t(kMaxRows) * kColumns, 0);
+    p.pendingRows = 0;
   }
   paintSeen_.assign(size_t(kWidth) * Height(), 0);
   MapTextRows();
@@ -137,6 +142,8 @@ int Canvas::Height() const { return mode_ == ScreenMode::Ega350 ? 350 : 200; }
 void Canvas::SetTextRows(int rows) {
   rows = std::clamp(rows, 1, kMaxRows);
   if (rows == rows_) return;
+  Flush(0);  // what was printed lands in the cells it was printed in
+  Flush(1);
   rows_ = rows;
   for (auto& p : pages_) std::fill(p.text.begin(), p.text.end(), ' ');
   ForgetCells();  // the cells have another height now
@@ -147,6 +154,8 @@ void Canvas::SetTextRows(int rows) {
 int Canvas::CellHeight() const { return Height() / rows_; }
 
 void Canvas::SetFonts(std::shared_ptr<const Font> font14, std::shared_ptr<const Font> font8) {
+  Flush(0);  // what was printed keeps the glyphs it was printed with
+  Flush(1);
   font14_ = std::move(font14);
   font8_ = std::move(font8);
   ForgetCells();  // other glyphs
@@ -197,6 +206,7 @@ void Canvas::Cls() {
   std::fill(p.cells.begin(), p.cells.end(), 0);
   p.rowHasCells.fill(false);
   p.hasCells = false;
+  DiscardPending(p);  // cleared before it was ever seen
   Touch(active_);
 }
 
@@ -214,6 +224,7 @@ void Canvas::ResetPalette() {
 Rgb Canvas::PaletteRgb(int index) const { return EgaRgb(palette_[Wrap(index, 16)]); }
 
 void Canvas::PSet(int x, int y, int colour) {
+  Flush(active_);
   if (x >= 0 && x < kWidth && y >= 0 && y < Height()) {
     At(active_, x, y) = Wrap(colour, Colours());
     Overdraw(x, y, x, y);
@@ -225,10 +236,12 @@ void Canvas::PSet(int x, int y, int colour) {
 
 int Canvas::Point(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= Height()) return -1;
+  Flush(active_);
   return pages_[active_].pixels[size_t(y) * kWidth + size_t(x)];
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  Flush(active_);
   const uint8_t c = Wrap(colour, Colours());
   uint8_t* px = pages_[active_].pixels.data();
   if (style == 0xFFFF) {
@@ -250,6 +263,7 @@ void Canvas::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     Line(x1, y1, x2, y2, colour, style);
     return;
   }
+  Flush(active_);
   uint8_t c = Wrap(colour, Colours());
   // One pass round the outline, each corner drawn once, the dash pattern running on.
   const int corners[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
@@ -267,6 +281,7 @@ void Canvas::Box(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
 }
 
 void Canvas::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  Flush(active_);
   uint8_t c = Wrap(colour, Colours());
   int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), kWidth - 1);
   int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Height() - 1);
@@ -286,6 +301,7 @@ void Canvas::Circle(double x, double y, double r, int colour, double start, doub
                     double aspect) {
   if (!(aspect > 0)) aspect = DefaultAspect();
   if (std::isnan(r)) return;
+  Flush(active_);
   r = std::fabs(r);
   double rx = aspect < 1 ? r : r / aspect;
   double ry = aspect < 1 ? r * aspect : r;
@@ -352,6 +368,7 @@ void Canvas::Circle(double x, double y, double r, int colour, double start, doub
 void Canvas::Paint(int x, int y, int fillColour, int borderColour) {
   const int height = Height();
   if (x < 0 || x >= kWidth || y < 0 || y >= height) return;
+  Flush(active_);
   const uint8_t fill = Wrap(fillColour, Colours()), border = Wrap(borderColour, Colours());
   uint8_t* px = pages_[active_].pixels.data();
   // Scanline fill with an explicit stack of seeds: every pixel connected to the start
@@ -419,9 +436,9 @@ void Canvas::Draw(std::string_view figure) {
       negative = figure[j] == '-';
       ++j;
     }
-    if (j >= figure.size() || !std::isdigit(static_cast<unsigned char>(figure[j]))) return false;
+    if (j >= figure.size() || !Digit(figure[j])) return false;
     long long v = 0;
-    for (; j < figure.size() && std::isdigit(static_cast<unsigned char>(figure[j])); ++j)
+    for (; j < figure.size() && Digit(figure[j]); ++j)
       v = std::min(v * 10 + (figure[j] - '0'), 100000000LL);
     i = j;
     *out = negative ? -v : v;
@@ -448,7 +465,7 @@ void Canvas::Draw(std::string_view figure) {
     moveTo(penX_ + ClampFar(rx), penY_ + ClampFar(ry));
   };
   while (i < figure.size()) {
-    char cmd = char(std::toupper(static_cast<unsigned char>(figure[i++])));
+    char cmd = Upper(figure[i++]);
     long long n = 0;
     switch (cmd) {
       case 'B': noDraw = true; break;
@@ -488,7 +505,7 @@ void Canvas::Draw(std::string_view figure) {
         break;
       case 'T':
         skipBlanks();
-        if (i < figure.size() && std::toupper(static_cast<unsigned char>(figure[i])) == 'A') {
+        if (i < figure.size() && Upper(figure[i]) == 'A') {
           ++i;
           if (number(&n)) drawAngle_ = double(n);
         }
@@ -516,6 +533,7 @@ Image Canvas::Get(int x1, int y1, int x2, int y2) const {
   int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), Height() - 1);
   Image img;
   if (left > right || top > bottom) return img;
+  Flush(active_);
   img.width = right - left + 1;
   img.height = bottom - top + 1;
   img.pixels.reserve(size_t(img.width) * img.height);
@@ -528,6 +546,7 @@ Image Canvas::Get(int x1, int y1, int x2, int y2) const {
 void Canvas::PutXor(int x, int y, const Image& image) {
   const uint8_t mask = uint8_t(Colours() - 1);
   if (image.pixels.size() < size_t(image.width) * size_t(image.height)) return;
+  Flush(active_);
   for (int iy = 0; iy < image.height; ++iy) {
     long long py = (long long)y + iy;
     if (py < 0 || py >= Height()) continue;
@@ -569,44 +588,73 @@ constexpr uint32_t CellKey(unsigned char code, uint8_t fg, uint8_t bg) {
 
 void Canvas::Print(int row, int col, std::string_view text, int fg, int bg) {
   if (row < 1 || row > rows_) return;
-  const int cell = CellHeight(), height = Height();
-  const Font* font = cell >= 14 ? font14_.get() : font8_.get();
-  if (!font) font = font14_ ? font14_.get() : font8_.get();
   const uint8_t f = Wrap(fg, Colours()), b = Wrap(bg, Colours());
-  const uint64_t fgRow = f * 0x0101010101010101ULL, bgRow = b * 0x0101010101010101ULL;
   auto& page = pages_[active_];
-  const int y0 = (row - 1) * cell;
-  const int cellRows = std::min(cell, height - y0);
-  const int glyphRows = font ? std::min(cellRows, font->Height()) : 0;
   char* textRow = page.text.data() + size_t(row - 1) * kColumns;
-  uint32_t* cellRow = page.cells.data() + size_t(row - 1) * kColumns;
-  uint8_t* pixelRow = page.pixels.data() + size_t(y0) * kWidth;
+  const uint32_t* cellRow = page.cells.data() + size_t(row - 1) * kColumns;
+  uint32_t* pendingRow = page.pending.data() + size_t(row - 1) * kColumns;
   // Columns 1..80 of the text, whatever lies before or after them.
   const long long firstCol = std::max<long long>(col, 1);
   const long long lastCol = std::min<long long>((long long)col + (long long)text.size() - 1, kColumns);
-  bool drawn = false;
+  bool changed = false, pending = false;
   for (long long c = firstCol; c <= lastCol; ++c) {
     const auto code = static_cast<unsigned char>(text[size_t(c - col)]);
     const size_t at = size_t(c - 1);
     textRow[at] = char(code);
     const uint32_t key = CellKey(code, f, b);
-    if (cellRow[at] == key) continue;  // its pixels are still what this print leaves
-    cellRow[at] = key;
-    drawn = true;
-    // A glyph row is one font byte: the eight pixels are written at once.
-    uint8_t* dst = pixelRow + at * 8;
-    const uint8_t* glyph = glyphRows > 0 ? font->Glyph(code) : nullptr;
-    for (int r = 0; r < cellRows; ++r, dst += kWidth) {
-      const uint64_t m = kRowMasks[r < glyphRows ? glyph[r] : 0];
-      const uint64_t v = (m & fgRow) | (~m & bgRow);
-      std::memcpy(dst, &v, sizeof v);
+    const uint32_t shown = pendingRow[at] ? pendingRow[at] : cellRow[at];
+    if (key == shown) continue;  // the cell will show just this
+    changed = true;
+    // A cell whose pixels are still what this print leaves needs no drawing.
+    pendingRow[at] = key == cellRow[at] ? 0 : key;
+    pending = pending || pendingRow[at] != 0;
+  }
+  if (pending) page.pendingRows |= uint64_t{1} << (row - 1);
+  if (changed) Touch(active_);
+}
+
+void Canvas::DrawPending(int pageIndex) {
+  Page& page = pages_[size_t(pageIndex)];
+  const int cell = CellHeight(), height = Height();
+  const Font* font = cell >= 14 ? font14_.get() : font8_.get();
+  if (!font) font = font14_ ? font14_.get() : font8_.get();
+  for (uint64_t rows = page.pendingRows; rows; rows &= rows - 1) {
+    const int r = std::countr_zero(rows);
+    const int y0 = r * cell;
+    const int cellRows = std::min(cell, height - y0);
+    const int glyphRows = font ? std::min(cellRows, font->Height()) : 0;
+    uint32_t* pendingRow = page.pending.data() + size_t(r) * kColumns;
+    uint32_t* cellRow = page.cells.data() + size_t(r) * kColumns;
+    uint8_t* pixelRow = page.pixels.data() + size_t(y0) * kWidth;
+    for (size_t at = 0; at < size_t(kColumns); ++at) {
+      const uint32_t key = pendingRow[at];
+      if (!key) continue;
+      pendingRow[at] = 0;
+      cellRow[at] = key;
+      const auto code = static_cast<unsigned char>(key & 0xFF);
+      const uint64_t fgRow = ((key >> 8) & 0xFF) * 0x0101010101010101ULL;
+      const uint64_t bgRow = ((key >> 16) & 0xFF) * 0x0101010101010101ULL;
+      // A glyph row is one font byte: the eight pixels are written at once.
+      uint8_t* dst = pixelRow + at * 8;
+      const uint8_t* glyph = glyphRows > 0 ? font->Glyph(code) : nullptr;
+      for (int y = 0; y < cellRows; ++y, dst += kWidth) {
+        const uint64_t m = kRowMasks[y < glyphRows ? glyph[y] : 0];
+        const uint64_t v = (m & fgRow) | (~m & bgRow);
+        std::memcpy(dst, &v, sizeof v);
+      }
     }
-  }
-  if (drawn) {
-    page.rowHasCells[size_t(row - 1)] = true;
+    page.rowHasCells[size_t(r)] = true;
     page.hasCells = true;
-    Touch(active_);
   }
+  page.pendingRows = 0;
+}
+
+void Canvas::DiscardPending(Page& page) {
+  for (uint64_t rows = page.pendingRows; rows; rows &= rows - 1) {
+    uint32_t* row = page.pending.data() + size_t(std::countr_zero(rows)) * kColumns;
+    std::fill(row, row + kColumns, 0u);
+  }
+  page.pendingRows = 0;
 }
 
 char Canvas::TextAt(int row, int col) const {
@@ -631,6 +679,10 @@ std::string Canvas::TextDump(int page) const {
   return out;
 }
 
-const uint8_t* Canvas::Pixels(int page) const { return pages_[std::clamp(page, 0, 1)].pixels.data(); }
+const uint8_t* Canvas::Pixels(int page) const {
+  page = std::clamp(page, 0, 1);
+  Flush(page);
+  return pages_[size_t(page)].pixels.data();
+}
 
 }  // namespace zova::platform

@@ -131,6 +131,11 @@ class Canvas {
     std::vector<uint32_t> cells;  // kMaxRows * kColumns
     std::array<bool, kMaxRows> rowHasCells{};  // a row holds a valid cell
     bool hasCells = false;                      // any row does
+    // Printed cells whose glyphs are not drawn yet (0: none): text is drawn when its pixels
+    // are next needed, so that a row cleared and printed again before then, as the bottom
+    // line is for every packet, is drawn once, and only where it changed.
+    std::vector<uint32_t> pending;  // kMaxRows * kColumns
+    uint64_t pendingRows = 0;       // bit r: row r has pending cells
   };
   uint8_t& At(int page, int x, int y);
   void Touch(int page) { if (page == visible_) ++generation_; }
@@ -139,6 +144,13 @@ class Canvas {
   void Overdraw(long long x1, long long y1, long long x2, long long y2);
   void ForgetCells();  // every cell of both pages
   void MapTextRows();   // fills textRowOf_ for the screen height and the rows
+  // Draws the pending glyphs of a page: before anything reads or draws its pixels, so that
+  // what is seen is always what drawing everything at once would have made.
+  void Flush(int page) const {
+    if (pages_[size_t(page)].pendingRows) const_cast<Canvas*>(this)->DrawPending(page);
+  }
+  void DrawPending(int page);
+  void DiscardPending(Page& page);
 
   ScreenMode mode_;
   int rows_ = 25;
