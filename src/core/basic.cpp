@@ -135,7 +135,52 @@ int Asc(std::string_view s) { return s.empty() ? 0 : static_cast<unsigned char>(
 
 std::string Chr(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
 
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// VAL of the usual numbers: leading blanks, a sign, up to 15 digits with a point, and then
+// anything but a blank or an exponent. False when the text needs the full reader.
+bool PlainVal(std::string_view s, double* out) {
+  size_t i = 0;
+  while (i < s.size() && Blank(s[i])) ++i;
+  if (i < s.size() && s[i] == '&') return false;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  uint64_t mantissa = 0;
+  int significant = 0, afterPoint = 0;
+  bool digits = false, point = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      digits = true;
+      if (point) ++afterPoint;
+      if (mantissa != 0 || c != '0') {
+        if (++significant > 15) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i < s.size() && (Blank(s[i]) || s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) return false;
+  if (!digits) {
+    *out = 0;
+    return true;
+  }
+  if (afterPoint > 22) return false;
+  // The mantissa and the power of ten are exact: one division rounds as strtod does.
+  const double v = afterPoint ? static_cast<double>(mantissa) / kExactPowers[afterPoint] : static_cast<double>(mantissa);
+  *out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 double Val(std::string_view s) {
+  if (double v; PlainVal(s, &v)) return v;
   // BASIC's number reader ignores blanks, tabs and line feeds anywhere in the number.
   size_t i = 0;
   auto skip = [&] {
