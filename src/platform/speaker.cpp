@@ -40,7 +40,10 @@ double ReadDots(std::string_view text, size_t& pos) {
 
 }  // namespace
 
-void Speaker::Sound(double frequency, double ticks) { played_.push_back({frequency, ticks}); }
+void Speaker::Sound(double frequency, double ticks) {
+  if (played_.size() >= 2 * kKeptTones) played_.erase(played_.begin(), played_.end() - kKeptTones);
+  played_.push_back({frequency, ticks});
+}
 
 void Speaker::Play(std::string_view music) {
   for (const Tone& t : ParseMusic(music)) Sound(t.frequency, t.ticks);

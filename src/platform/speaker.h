@@ -21,8 +21,11 @@ class Speaker {
   virtual void Sound(double frequency, double ticks);
   // Plays a BASIC-style music string ("MB T120 L8 O3 C D E ...") in the background.
   virtual void Play(std::string_view music);
+  // The tones played lately, oldest first: at least the last kKeptTones (a station that
+  // runs for days must not keep every beep it ever made).
   const std::vector<Tone>& Played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
+  static constexpr size_t kKeptTones = 1024;
 
  protected:
   std::vector<Tone> played_;

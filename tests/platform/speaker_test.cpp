@@ -51,6 +51,17 @@ TEST(Speaker, SoundAndPlayRecordTonesInOrder) {
   EXPECT_TRUE(speaker.Played().empty());
 }
 
+// A station that beeps for every new beacon for days keeps only its latest tones.
+TEST(Speaker, KeepsTheLatestTonesOnly) {
+  Speaker speaker;
+  for (int i = 0; i < 100000; ++i) speaker.Sound(1000 + i, 3);
+  const auto& played = speaker.Played();
+  ASSERT_GE(played.size(), Speaker::kKeptTones);
+  EXPECT_LE(played.size(), 2 * Speaker::kKeptTones);
+  for (size_t k = 0; k < played.size(); ++k)
+    ASSERT_EQ(played[k].frequency, 1000 + 100000 - double(played.size()) + double(k)) << "in order, the newest last";
+}
+
 TEST(Music, ParseTable) {
   struct Case {
     const char* music;
