@@ -25,14 +25,15 @@ double SystemSeconds() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-LocalNow ReadLocal(double offset) {
+// The program's time (system time plus offset) as a whole second and its fraction.
+struct Split {
+  time_t second;
+  double fraction;
+};
+Split ReadSplit(double offset) {
   double t = SystemSeconds() + offset;
   double whole = std::floor(t);
-  LocalNow now;
-  now.fraction = t - whole;
-  time_t secs = static_cast<time_t>(whole);
-  localtime_r(&secs, &now.tm);
-  return now;
+  return {static_cast<time_t>(whole), t - whole};
 }
 
 double SecondsOfDay(const LocalNow& n) {
@@ -139,10 +140,23 @@ RealClock::RealClock(double startUtcSeconds) : offset_(startUtcSeconds - SystemS
 
 double RealClock::UtcSeconds() const { return SystemSeconds() + offset_; }
 
-double RealClock::Timer() { return SecondsOfDay(ReadLocal(offset_)); }
+const std::tm& RealClock::LocalTime(std::time_t second) {
+  if (!cached_ || second != cachedSecond_) {
+    localtime_r(&second, &cachedTm_);
+    cachedSecond_ = second;
+    cached_ = true;
+  }
+  return cachedTm_;
+}
+
+double RealClock::Timer() {
+  const Split s = ReadSplit(offset_);
+  return SecondsOfDay({LocalTime(s.second), s.fraction});
+}
 
 CivilTime RealClock::Now() {
-  LocalNow n = ReadLocal(offset_);
+  const Split s = ReadSplit(offset_);
+  const LocalNow n{LocalTime(s.second), s.fraction};
   CivilTime c;
   c.year = n.tm.tm_year + 1900;
   c.month = n.tm.tm_mon + 1;
@@ -153,9 +167,7 @@ CivilTime RealClock::Now() {
   return c;
 }
 
-int RealClock::UtcOffsetMinutes() {
-  return static_cast<int>(ReadLocal(offset_).tm.tm_gmtoff / 60);
-}
+int RealClock::UtcOffsetMinutes() { return static_cast<int>(LocalTime(ReadSplit(offset_).second).tm_gmtoff / 60); }
 
 void RealClock::SetTimeOfDay(int hour, int minute, double second) {
   double wanted = hour * 3600.0 + minute * 60.0 + second;

@@ -4,6 +4,7 @@
 // touching the system clock: the difference is kept as an offset. A real clock can also be
 // started at a given moment (--clock-start) and run on from there in real time.
 #pragma once
+#include <ctime>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,7 +49,14 @@ class RealClock : public Clock {
   double UtcSeconds() const;
 
  private:
+  // The local date and time of a whole second of the program's time, worked out once per
+  // second: the station reads the clock for every line it receives.
+  const std::tm& LocalTime(std::time_t second);
+
   double offset_ = 0;  // seconds added to the system time (start moment, SetTimeOfDay)
+  std::time_t cachedSecond_ = 0;
+  bool cached_ = false;
+  std::tm cachedTm_{};
 };
 
 // A start moment as given on a command line: "YYYY-MM-DDTHH:MM[:SS[.fff]]" followed by "Z"
