@@ -313,6 +313,8 @@ class LiveStation {
   // (tncsim --tcp, zova --com1 tcp:...) instead of a pseudo-terminal.
   bool kiss = false;
   bool tcp = false;
+  // Script lines given as the station starts, before it is ready (keys typed ahead).
+  std::string scriptFirst;
   // Fills the directory, starts both programs and waits until the station has started (and
   // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
   // tncArgs go to tncsim as well; configLines replaces lines of the demo configuration
@@ -342,7 +344,7 @@ class LiveStation {
     if (kiss) zargs.push_back("--kiss");
     zargs.insert(zargs.end(), zovaArgs.begin(), zovaArgs.end());
     zova_ = std::make_unique<Process>(ZOVA_BIN, WithClockStart(zargs), tmp_ / "zova.out");
-    return Text("ready.txt").empty() ? "zova did not start: " + zova_->Output() : "";
+    return Text("ready.txt", scriptFirst).empty() ? "zova did not start: " + zova_->Output() : "";
   }
   Process& tnc() { return *tnc_; }
   // Ends tncsim, as a TNC that is switched off or a software modem that ends.

@@ -130,5 +130,18 @@ TEST(StationOnTnc, InitialisesTheTncAndListsWhatItHears) {
   EXPECT_EQ(zova.Wait(10), 0) << zova.Output();
 }
 
+// A key typed ahead before the station has started waits through the TNC's initialisation
+// (its waits between commands) without the waits spinning: the start-up takes about the CPU
+// it takes without the key.
+TEST(StationOnTnc, StartsWithAKeyTypedAheadWithoutSpinning) {
+  TempDir tmp;
+  LiveStation s(tmp);
+  s.scriptFirst = "key SPACE\n";
+  ASSERT_EQ(s.Start(), "");
+  const double cpu = s.zova().CpuSeconds();
+  EXPECT_LT(cpu, 0.5) << "CPU seconds of the start-up";
+  EXPECT_EQ(s.End(), 0);
+}
+
 }  // namespace
 }  // namespace zova::e2e
