@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/station.h"
@@ -75,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same text straight through the file reader, in both display scales.
   static MapTable::Slot slot;
-  std::istringstream in(text);
-  int n = ReadMapFile(in, (flags & 2) ? 0.5714286f : 1, slot);
+  int n = ReadMapFile(text, (flags & 2) ? 0.5714286f : 1, slot);
   Check(n == slot.points && n <= MapTable::kMaxRecords && slot.labels <= MapTable::kMaxLabels);
   return 0;
 }

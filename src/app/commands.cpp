@@ -4,7 +4,8 @@
 // everything as it was.
 #include "app/commands.h"
 
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -176,15 +177,15 @@ void NormalMapDisplay(Station& st) {
 }
 
 bool ShowPathHelp(Station& st) {
-  std::ifstream in;
-  if (st.plat.dir().OpenRead("SYSTEM\\UNPROTO.sys", in) != 0) return false;
+  std::vector<std::string> lines;
+  if (!st.plat.dir().ReadLines("SYSTEM\\UNPROTO.sys", lines).ok()) return false;
   st.scr().Cls();
   // Row 1 keeps the status message, the rows under the text the status lines and prompt.
   const int last = st.core.ScrRows - 3;
   int row = 2;
-  for (std::string line; row <= last && std::getline(in, line); ++row) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    PrintAt(st, row, 1, basic::Left(line, 80), 15, 0);
+  for (const std::string& line : lines) {
+    if (row > last) break;
+    PrintAt(st, row++, 1, basic::Left(line, 80), 15, 0);
   }
   return true;
 }

@@ -178,6 +178,7 @@ struct CoreState {
   float VScale = 1;
   int LastErr = 0, ErrCount = 0;
   std::string FileName;
+  std::string FileReason;  // why the last file operation failed, in the system's words
   std::string LastKey, LastCmd = "L", PendKey;
   std::string windowTitle;  // what the window's title bar was last given
   std::string rxLine;       // the received-line buffer (A$ of the error dump)

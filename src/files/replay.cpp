@@ -1,7 +1,6 @@
 // The replay of recorded reports.
 #include "files/replay.h"
 
-#include <fstream>
 #include <map>
 
 #include "core/basic.h"
@@ -118,14 +117,10 @@ bool OpenReplayFile(Station& st, const std::string& reply, ReplaySource& src) {
     src.kind = ReplaySource::Track;
     placed = PlaceInDir("HSTS", name);
   }
-  std::ifstream in;
-  if (OpenIn(st, placed, in, true) != 0) return false;
-  src.lines.clear();
+  std::vector<std::string> lines;
+  if (NoteFile(st, placed, st.plat.dir().ReadLines(placed, lines)) != 0) return false;
+  src.lines = std::move(lines);
   src.next = 0;
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    src.lines.push_back(std::move(l));
-  }
   // A backup's reports are its P-List lines: the lines before the first are passed over.
   if (src.kind == ReplaySource::Backup)
     while (src.next < src.lines.size() && src.lines[src.next].compare(0, 2, "p,") != 0) ++src.next;

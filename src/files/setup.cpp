@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -49,14 +49,14 @@ void Redraw(Station& st) {
 
 // The help text of a SYSTEM file on the screen, as the path help shows its own.
 void ShowSysFile(Station& st, const std::string& name) {
-  std::ifstream in;
-  if (st.plat.dir().OpenRead(name, in) != 0) return;
+  std::vector<std::string> lines;
+  if (!st.plat.dir().ReadLines(name, lines).ok()) return;
   st.scr().Cls();
   const int last = st.core.ScrRows - 3;
   int row = 2;
-  for (std::string line; row <= last && std::getline(in, line); ++row) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    PrintAt(st, row, 1, basic::Left(line, 80));
+  for (const std::string& line : lines) {
+    if (row > last) break;
+    PrintAt(st, row++, 1, basic::Left(line, 80));
   }
 }
 

@@ -3,9 +3,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
 #include "core/basic.h"
+#include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
@@ -508,9 +508,10 @@ void NmeaLogSwitch(Station& st, bool on) {
   if (on) {
     const std::string& rs = st.tbl.RecStamp;
     g.logName = "logs\\NMEA" + Mid(rs, 3, 4) + "." + Left(rs, 2);
-    if (!st.plat.dir().Exists("LOGS")) st.plat.dir().MakeFolder("LOGS");
-    std::ofstream out;
-    if (st.plat.dir().OpenWrite(g.logName, out) != 0) {
+    auto& dir = st.plat.dir();
+    dir.MakeFolder("LOGS");
+    // A new log starts empty, as a file opened for output does.
+    if (NoteFile(st, g.logName, dir.WriteFile(g.logName, "")) != 0) {
       PrintAt(st, 1, 17, " CAN'T OPEN " + g.logName);
       return;
     }
@@ -524,9 +525,7 @@ void NmeaLogSwitch(Station& st, bool on) {
 
 void NmeaLogLine(Station& st, const std::string& call10, const std::string& sentence) {
   if (!st.tx.NmeaLog || st.gps.logName.empty()) return;
-  std::ofstream out;
-  if (st.plat.dir().OpenWrite(st.gps.logName, out, true) != 0) return;
-  out << call10 << sentence << "\r\n";
+  st.plat.dir().AppendLines(st.gps.logName, {call10 + sentence});
 }
 
 void GpsPeriodsDialog(Station& st) {

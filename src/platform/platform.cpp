@@ -34,6 +34,11 @@ void CatchEndSignals() {
 
 Platform::Platform(std::unique_ptr<Clock> clock, std::unique_ptr<Speaker> speaker,
                    std::filesystem::path stationDir, std::unique_ptr<Display> display)
+    : Platform(std::move(clock), std::move(speaker), std::make_unique<DiskDir>(std::move(stationDir)),
+               std::move(display)) {}
+
+Platform::Platform(std::unique_ptr<Clock> clock, std::unique_ptr<Speaker> speaker,
+                   std::unique_ptr<StationDir> stationDir, std::unique_ptr<Display> display)
     : clock_(std::move(clock)),
       speaker_(std::move(speaker)),
       dir_(std::move(stationDir)),
