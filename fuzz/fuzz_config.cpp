@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/station.h"
@@ -25,9 +23,9 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static test::TestStation* ts = new test::TestStation;
+  static test::TestStation* ts = new test::TestStation(test::Files::InMemory);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::ofstream(ts->dir() / "CFIG71.ZOV", std::ios::binary | std::ios::trunc) << text;
+  ts->files().Put("CFIG71.ZOV", text);
 
   Station a(ts->plat());
   if (LoadConfig(a) != 0) return 0;
@@ -39,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Saved and read again, the file comes out the same.
   const std::string saved = ConfigText(a);
-  std::ofstream(ts->dir() / "CFIG71.ZOV", std::ios::binary | std::ios::trunc) << saved;
+  ts->files().Put("CFIG71.ZOV", saved);
   Station b(ts->plat());
   Check(LoadConfig(b) == 0);
   Check(ConfigText(b) == saved);

@@ -5,8 +5,6 @@
 // across inputs, so the four slots fill and are replaced as in a running station.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/station.h"
@@ -25,11 +23,8 @@ constexpr const char* kList = "45 , latitude\n77 , longitude\n64 , range\n0 , x\
 constexpr const char* kMap = "45\n77\n100\n0\n0\n0\n0\nPlain\n 0,0\n15\n-100,-100\n100,100\n 0,-1\nTOWN, 45, 77, 8192\n";
 
 struct Fixture {
-  test::TestStation ts;
-  Fixture() { std::filesystem::create_directories(ts.dir() / "MAPS"); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(ts.dir() / rel, std::ios::binary | std::ios::trunc) << text;
-  }
+  test::TestStation ts{test::Files::InMemory};
+  void Write(const std::string& rel, const std::string& text) { ts.files().Put(rel, text); }
 };
 
 void Check(bool ok) {

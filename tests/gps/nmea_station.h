@@ -29,7 +29,7 @@ using test::TestStation;
 
 // A station whose own GPS talks to it; the fake clock stands at 12:00 on day 15.
 struct GpsStation {
-  TestStation ts;
+  TestStation ts{test::Files::InMemory};
   GpsStation() {
     auto& st = ts.st();
     st.cfg.myCall = "N0GPS    ";
