@@ -84,8 +84,8 @@ PosResult PosRpt(Station& st, const std::string& line, int c) {
   t.NewPos = call10 + RecStamp7(t) + report;
   if (Col(line, a + 31) == '/') z = 36;  // course and speed CCC/SSS before the comment
 
-  // A weather station's report would go through the weather alarm test here; the weather
-  // alarms are not built yet, so no report raises the alarm.
+  // A weather station's report goes through the weather alarm test in the receive routine
+  // (wx), which sets the alarm station.
   return PosSeen(st, line, prefix, call10, static_cast<int>(a), z, kWxAlarmNone);
 }
 

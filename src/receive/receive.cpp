@@ -18,6 +18,8 @@
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
 #include "transmit/scheduler.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::receive {
 
@@ -230,9 +232,14 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     }
     return;
   }
-  // Remote weather reports: the weather decoder is not built yet, and such a report is
-  // neither decoded nor listed.
-  if (info[0] == '#' || (info[0] == '*' && info.size() == 14)) return;
+  // A weather station's raw line relayed by a station placed as a weather station.
+  if (info[0] == '#' || (info[0] == '*' && info.size() == 14)) {
+    if (wx::WxRemote(st, info, h.call10)) {
+      st.rx.posUpdate = true;
+      wx::WxHeard(st, t.PIdx, t.NewPos);
+    }
+    return;
+  }
 
   st.rx.destPath = h.destPath;
   if (st.mode.SpaceMode && Instr(Mid(h.destPath, 6), basic::RTrim(h.call10)) > 0) st.rx.watchedAt = st.Timer();
@@ -294,7 +301,10 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   decode::PosResult r = decode::PosRpt(st, line, c);
   if (r.tryGrid) r = decode::GridReport(st, line, c);
   if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
-  if (r.accepted) st.rx.posUpdate = true;
+  if (r.accepted) {
+    st.rx.posUpdate = true;
+    r.alarm = wx::WxHeard(st, t.PIdx, t.NewPos);  // the weather alarm test of a weather report
+  }
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
   else UpdateLatest(st, h.call10, line.substr(c), r);
 }
