@@ -65,9 +65,15 @@ std::string Field3(long v) {
 
 std::string WxReadout(const Rec80& rec, bool metric) {
   std::string out = " " + std::string(rec.cols(1, 9));
+  // Every readout is as wide as the normal one, so that none leaves the end of a longer one
+  // behind or runs into the clock at column 52.
+  auto fit = [](std::string s) {
+    s.resize(kReadoutWidth, ' ');
+    return s;
+  };
   // An NWS station: its garbled note, or, before an observation was read, its place.
-  if (Block(rec, 2, 4) == "NWS") return out + Block(rec, 9, 38);
-  if (Block(rec, 3, 5) == "NWS") return out + Block(rec, 3, 32);
+  if (Block(rec, 2, 4) == "NWS") return fit(out + Block(rec, 9, 38));
+  if (Block(rec, 3, 5) == "NWS") return fit(out + Block(rec, 3, 32));
 
   out += Block(rec, 2, 4) + ":";
   const double speed = std::min(basic::Val(Block(rec, 6, 8)), 999.0);
@@ -96,8 +102,7 @@ std::string WxReadout(const Rec80& rec, bool metric) {
     default:
       out += std::string(7, ' ');
   }
-  if (out.size() < kReadoutWidth) out.resize(kReadoutWidth, ' ');
-  return out;
+  return fit(out);
 }
 
 void WxShowRecord(Station& st, const Rec80& rec, int underline) {
@@ -196,9 +201,10 @@ void WxEntry(Station& st) {
 
   auto& own = t.PList[0];
   own.put(44, b.block);
-  // The report is of now: its stamps, as the weather station's readings write them.
+  // The report is of now: the stamps say so (a grid-square prefix stays as it is). A weather
+  // station's own report keeps the stamp its weather code last wrote.
   own.putField(11, 16, t.Stamp);
-  if (!st.mode.GridMode) own.putField(19, 24, t.Stamp);
+  if (!st.mode.GridMode) own.putField(18, 25, t.PosStamp);
 
   const std::string other = Prompt(st, "Enter any other WX conditions ", 60);
   if (!other.empty()) {

@@ -22,6 +22,7 @@ std::string Field3(long v);
 // The readout of a record: " " + columns 1-9, then direction:speed with the unit, the
 // temperature with the degree sign (code page 437, 248) and F or C, and the dew point or the
 // rain of the last hour; an NWS station shows its note instead. metric gives KPH and Celsius.
+// Always 34 characters.
 std::string WxReadout(const Rec80& rec, bool metric);
 // Shows the readout of P-List entry i (or of rec) at row 1, column 17, underlined in colour 9.
 void WxShow(Station& st, int i);

@@ -92,8 +92,8 @@ TEST(WxReadout, ShowsWindTemperatureAndDewPointOrRainInEitherUnit) {
       {"_270/120/T070/U-II(auto)", false, " KB0WX    270:120MPH 070" + deg + "F        "},
       {"_270/070/T070/U-II(auto)", true, " KB0WX    270:113KPH 021" + deg + "C        "},
       // NWS stations: the garbled note, and the place before an observation was read.
-      {"WNWS Wx garbled...", false, " KB0WX    garbled..." + std::string(19, ' ')},
-      {"W NWS in Salina Municipal Airport, KS", false, " KB0WX    NWS in Salina Municipal Airpor"},
+      {"WNWS Wx garbled...", false, " KB0WX    garbled..." + std::string(14, ' ')},
+      {"W NWS in Salina Municipal Airport, KS", false, " KB0WX    NWS in Salina Municipal "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
