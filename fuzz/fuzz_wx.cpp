@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -33,7 +31,7 @@ namespace {
 constexpr int kBaseP = 3, kBaseL = 2;
 
 struct Fixture {
-  test::TestStation ts;
+  test::TestStation ts{test::Files::InMemory};
   platform::MemoryPort* wxPort = nullptr;
   Fixture() {
     auto& st = ts.st();
@@ -58,7 +56,6 @@ struct Fixture {
     t.PList[3] = "KHUT      151200 *151200/3804.  N/09752.  WW200/010/T063/D053/B133/NWS data";
     AddL(st, Call10("KB0WX"));
     AddL(st, Call10("KSLN"));
-    std::filesystem::create_directories(ts.dir() / "SYSTEM");
   }
 };
 
@@ -117,10 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wx::WxAlarmSound(st);
 
   // The whole input as an observation file and as the position file.
-  std::ofstream(f->ts.dir() / "NWSDATA.TXT", std::ios::binary) << text;
+  f->ts.files().Put("NWSDATA.TXT", text);
   Type(f->ts, "");
   wx::NwsParse(st);
-  std::ofstream(f->ts.dir() / "SYSTEM" / "NWSposns.dat", std::ios::binary) << text;
+  f->ts.files().Put("SYSTEM/NWSposns.dat", text);
   wx::NwsLoad(st);
   wx::WxNext(st);
 

@@ -4,20 +4,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 
 #include "core/basic.h"
 #include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
+#include "platform/stationdir.h"
 #include "wx/weather.h"
 
 namespace zova::wx {
 
 namespace {
 
-constexpr size_t kMostLines = 50000;  // a file is read no further (an NWS file has a few thousand)
+constexpr size_t kMostLines = 50000;  // lines of a file taken (an NWS file has a few thousand)
 constexpr float kRad = 57.296f;
 
 bool IsDigits(std::string_view s) {
@@ -32,15 +32,14 @@ std::string Printable(std::string_view s) {
 
 std::string Cols(std::string_view s, size_t a, size_t b) { return basic::Mid(s, static_cast<long>(a), static_cast<long>(b - a + 1)); }
 
-// The lines of a text file of the station directory, line ends of either kind dropped; the
-// error code of the open (through the error trap) when it cannot be read.
+// The lines of a text file of the station directory (ended by CR LF, LF or CR); the error
+// code, after the error trap, when it cannot be read.
 int TextLines(Station& st, const std::string& name, std::vector<std::string>& lines) {
-  std::ifstream in;
-  if (int e = OpenIn(st, name, in)) return e;
-  for (std::string line; lines.size() < kMostLines && std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  if (int e = NoteFile(st, name, st.plat.dir().ReadLines(name, lines, platform::LineEnds::Any))) {
+    ErrorTrap(st, e);
+    return e;
   }
+  if (lines.size() > kMostLines) lines.resize(kMostLines);
   return 0;
 }
 

@@ -3,8 +3,6 @@
 // observations found by the shape of their group.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/station.h"
@@ -31,7 +29,7 @@ TEST(ReadNwsSite, ReadsTheDigitsAsDegreesAndMinutes) {
 }
 
 struct NwsStation {
-  TestStation ts{{2024, 6, 15, 12, 0, 0}};
+  TestStation ts{test::Files::InMemory};
   NwsStation() {
     auto& s = st();
     UpdateStamps(s);
@@ -39,10 +37,9 @@ struct NwsStation {
     v.CenLat = v.CurLat = 38.5f;
     v.CenLon = v.CurLon = 97.5f;
     v.Range = 60;  // one degree of latitude, 1.28 of longitude each way
-    std::filesystem::create_directories(ts.dir() / "SYSTEM");
   }
   Station& st() { return ts.st(); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(ts.dir() / name) << text; }
+  void Write(const std::string& name, const std::string& text) { ts.files().Put(name, text); }
 };
 
 TEST(NwsLoad, PlacesTheStationsOfTheAreaOnceAndKeepsAFullList) {
@@ -136,6 +133,7 @@ TEST(NwsParse, GivesEachNwsStationItsLastObservationAndItsLatestText) {
   for (char c : std::string("MISSING.TXT")) n.ts.plat().TypeAhead(std::string(1, c));
   n.ts.plat().TypeAhead(std::string(1, keys::kEnter));
   EXPECT_EQ(NwsParse(st), -1);
+  EXPECT_EQ(st.scr().TextRow(25).substr(0, 20), "MISSING.TXT-NotFound");
 }
 
 }  // namespace
