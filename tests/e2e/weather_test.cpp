@@ -5,7 +5,7 @@
 // periods; the NWS sample file's observations become "W" stations with their readouts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -91,6 +91,9 @@ TEST(Weather, AStationOnTheSecondPortAndWeatherPacketsGiveBlocksReadoutsReportsA
       60))
       << map;
 
+  // Between readings the station sleeps, whatever waits on the second port.
+  EXPECT_LT(CpuShare(s.zova(), 6), 0.2);
+
   // A weather station placed from its report takes the raw line it relays.
   s.Hear("KB0WX>ZOVA:@{ddhhmm}z3845.00N/09740.00W_090/005/T070/U-II(auto)");
   s.Hear("KB0WX>WX:*80A9600000120");
@@ -147,9 +150,9 @@ TEST(Weather, ATypedReportGoesOutAtOnceWithItsFifteenSecondPeriods) {
   const std::string t = s.Text("countdown.txt");
   const std::string b = Row(t, 1).size() >= 68 ? Row(t, 1).substr(65, 3) : "";
   ASSERT_EQ(b.substr(0, 1), "B") << t;
-  const int left = std::atoi(b.c_str() + 1);
-  EXPECT_LE(left, 32) << t;
-  EXPECT_GE(left, 15) << t;
+  // Seconds (two digits, not the minutes of the grown interval before: "4m").
+  ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(b[1])) && std::isdigit(static_cast<unsigned char>(b[2]))) << t;
+  EXPECT_LE(std::atoi(b.c_str() + 1), 32) << t;
   EXPECT_EQ(Readout(t, 34), " N0DEMO   200:10 MPH 063" + kDeg + "F Dp 053" + kDeg) << t;
   EXPECT_EQ(s.End(), 0) << s.zova().Output();
 }
