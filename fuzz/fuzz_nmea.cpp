@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.core.qrt = flags & 16;
   st.cfg.arnav = flags & 32;
   st.gps.TimeLock = flags & 64;
-  st.tbl.Page = (flags & 128) ? "VIEW" : "MAP";
+  st.pages.Page = (flags & 128) ? Page::View : Page::Map;
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   // The second port, in pieces its buffer holds.

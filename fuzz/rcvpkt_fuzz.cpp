@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.cfg.aeaTnc = flags & 16;
   st.mode.junk = flags & 32;
   st.mode.SpaceMode = flags & 64;
-  st.tbl.Page = (flags & 128) ? "VIEW" : "LSL";
+  st.pages.Page = (flags & 128) ? Page::View : Page::Latest;
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   // In pieces the port's buffer holds, as they would arrive.
   for (size_t at = 0; at < text.size(); at += 1024) {

@@ -117,7 +117,7 @@ void ShowJustMenu(Station& st) {
   u.restricted = true;
   u.filter = filter;
   u.starMap = false;
-  if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
+  if (st.pages.Page == Page::Posits || st.pages.Page == Page::PositsJust) {
     lists::ShowPositsJust(st);
   } else {
     MapAgain(st);
@@ -191,19 +191,19 @@ bool ShowPathHelp(Station& st) {
 }
 
 void PageAgain(Station& st) {
-  if (st.tbl.Page == "POSITS-J") lists::ShowPositsJust(st);
+  if (st.pages.Page == Page::PositsJust) lists::ShowPositsJust(st);
   else if (lists::IsListPage(st)) lists::RedrawPage(st);
   else MapAgain(st);
 }
 
 void PathWithHelp(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   if (!ShowPathHelp(st)) {
     transmit::PathCommand(st);
     return;
   }
   transmit::PathCommand(st);
-  st.tbl.Page = page;
+  st.pages.Page = page;
   PageAgain(st);
 }
 

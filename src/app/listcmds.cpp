@@ -91,16 +91,16 @@ void PCmds(Station& st, int i) {
     t.AlarmIdx = t.AlarmIdx != i ? i : -1;
   }
   ClearRow(st, PromptRow(st));
-  if (t.Page != "POSITS") return;
+  if (st.pages.Page != Page::Posits) return;
   if (!lists::ReprintPositsRow(st, i)) lists::ShowPosits(st);
 }
 
 bool ListEnter(Station& st) {
   auto& pg = st.pages;
-  const std::string& page = st.tbl.Page;
-  const bool posits = page == "POSITS";
-  if (!posits && page != "LSL" && page != "LSH" && page != "LSD") return false;
-  if (pg.listRowOf != page + std::to_string(pg.firstShown)) pg.listRow = 0;
+  const Page page = pg.Page;
+  const bool posits = page == Page::Posits;
+  if (!posits && page != Page::Latest && page != Page::HeardLog && page != Page::Digis) return false;
+  if (!pg.RowBelongsHere()) pg.listRow = 0;
   const int i = lists::SelectedIndex(st);
   if (i < 0) return true;
   if (posits) {

@@ -112,7 +112,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
   auto& scr = st.scr();
   // Tables and arrays are dimensioned with the station itself.
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   st.plat.speaker().Play(kStartTune);
   st.core.ScrRows = 25;
   st.core.Rows43Ok = 25;

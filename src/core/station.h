@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/basic.h"
 #include "core/record.h"
@@ -222,8 +223,50 @@ struct RxState {
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 
+// The page on view: the map, a list page, a message page, help, or a screen of its own.
+enum class Page {
+  Other,       // "OTHR": start-up, set-up and menu screens
+  Map,         // "MAP"
+  Posits,      // "POSITS"
+  PositsJust,  // "POSITS-J": POSITS restricted by the SHOW JUST filter
+  Latest,      // "LSL": LATEST
+  HeardLog,    // "LSH": HEARD LOG
+  Digis,       // "LSD": digipeaters (and the DX message list)
+  AllBcns,     // "ALL": ALL BEACONS
+  View,        // "VIEW": the packets as received
+  Msgs,        // "MSGS"
+  Mail,        // "MAIL"
+  Bltns,       // "BLTNS": bulletins
+  Help,        // "HELP"
+  DigiPath,    // "DIGipath": the digipeater path screen
+  None,        // "none": the replay draws on its own; no page keeps itself current
+};
+
+// The name each page has always had.
+constexpr std::string_view PageName(Page p) {
+  switch (p) {
+    case Page::Other: return "OTHR";
+    case Page::Map: return "MAP";
+    case Page::Posits: return "POSITS";
+    case Page::PositsJust: return "POSITS-J";
+    case Page::Latest: return "LSL";
+    case Page::HeardLog: return "LSH";
+    case Page::Digis: return "LSD";
+    case Page::AllBcns: return "ALL";
+    case Page::View: return "VIEW";
+    case Page::Msgs: return "MSGS";
+    case Page::Mail: return "MAIL";
+    case Page::Bltns: return "BLTNS";
+    case Page::Help: return "HELP";
+    case Page::DigiPath: return "DIGipath";
+    case Page::None: return "none";
+  }
+  return "";
+}
+
 // The list pages: where each one starts, and what the page on view shows.
 struct ListPages {
+  zova::Page Page = zova::Page::Other;  // the page on view
   int listFirst = 0;     // LATEST, HEARD LOG and digipeater pages share it
   int positsFirst = 0;   // POSITS page
   int allFirst = 0;      // ALL BEACONS page
@@ -233,7 +276,14 @@ struct ListPages {
   // The selected row of a list page, counted as the hook commands count it: the text row
   // above the line (the first listed line, on row 6, is row 5); 0 when none is selected.
   int listRow = 0;
-  std::string listRowOf;               // the page (and its first line) listRow belongs to
+  // The page, and the first line shown on it, that listRow belongs to.
+  zova::Page listRowPage = zova::Page::Other;
+  int listRowFirst = -1;
+  bool RowBelongsHere() const { return listRowPage == Page && listRowFirst == firstShown; }
+  void MarkRowHere() {
+    listRowPage = Page;
+    listRowFirst = firstShown;
+  }
   int StepIdx = 0;                     // P-List entry the "+" and "-" keys reached
   float HookX = -100, HookY = -100;    // screen point of the last hook ring
 };

@@ -162,7 +162,7 @@ void DeLine(Station&, std::string& line) {
 
 void AreaQuery(Station& st, const std::string& line, int c, int spread) {
   Tables& t = st.tbl;
-  if (t.Page == "VIEW") {
+  if (st.pages.Page == Page::View) {
     LineUnder(st, st.core.ScrRows - 1, 10, 8);
   }
   double now = st.Timer();

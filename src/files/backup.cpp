@@ -313,7 +313,7 @@ void FileLoad(Station& st, bool append) {
   auto& scr = st.scr();
   scr.SetPages(0, 0);
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   PrintAt(st, 2, 1, "The following backup files are available.  Typically you save files for special");
   PrintAt(st, 3, 1, "events and for each frequency you monitor.  To facilitate reloading frequency ");
   PrintAt(st, 4, 1, "files, you only need to type the numeric digits (for the band you are on).");

@@ -456,7 +456,7 @@ void FirstSetup(Station& st) {
     }
   }
 
-  st.tbl.Page = "MAP";
+  st.pages.Page = Page::Map;
   BuildOwnRecords(st);
   st.view.CenLat = 0;
   st.view.CenLon = 0;

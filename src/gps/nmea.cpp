@@ -232,7 +232,7 @@ void PdcCorr(Station& st, Rec80& rec) {
     }
     if (std::fabs(g.PdcErrLat) > kPdcReset) g.PdcErrLat = 0;
     if (std::fabs(g.PdcErrLon) > kPdcReset) g.PdcErrLon = 0;
-    if (st.tbl.Page == "MAP") {
+    if (st.pages.Page == Page::Map) {
       PrintAt(st, 1, 17, "PDC ");
       int uLat = static_cast<int>(basic::Int(g.PdcErrLat / kPdcUnit));
       int uLon = static_cast<int>(basic::Int(g.PdcErrLon / kPdcUnit));
@@ -247,7 +247,7 @@ void PdcCorr(Station& st, Rec80& rec) {
     }
     return;
   }
-  if (st.tbl.Page == "MAP") st.scr().Circle(geo::LonToX(st, pos.lon), geo::LatToY(st, pos.lat), 2, 4);
+  if (st.pages.Page == Page::Map) st.scr().Circle(geo::LonToX(st, pos.lon), geo::LatToY(st, pos.lat), 2, 4);
   geo::LatLonText fixed = geo::FmtLatLon(pos.lat + g.PdcErrLat, pos.lon + g.PdcErrLon);
   rec.put(26, fixed.lat);
   rec.put(35, fixed.lon);
@@ -429,7 +429,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     FlushTnc(st);
     core.rxPend.clear();
   }
-  if (t.Page == "VIEW") {
+  if (st.pages.Page == Page::View) {
     int y = (core.ScrRows - 2) * st.scr().CellHeight();
     st.scr().Line(8, y, 639, y, 3);
   }

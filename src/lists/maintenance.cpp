@@ -33,7 +33,7 @@ bool Corrupt(const Rec80& rec) { return rec.cols(18, 43).find_first_of("%&") != 
 bool OwnUplink(char kind) { return kind == '+' || kind == '_'; }
 
 // The map symbols are kept current while the map is on view or drawn on the second page.
-bool MapKept(const Station& st) { return st.tbl.Page == "MAP" || st.core.TwoPages; }
+bool MapKept(const Station& st) { return st.pages.Page == Page::Map || st.core.TwoPages; }
 
 // One accepted move into the track memory. A full memory is written out and restarted
 // first; if it could not be written it is kept whole and the newest copy waits for room.
@@ -82,13 +82,13 @@ void PositUpdate(Station& st) {
     bool centreMoved = false;
     AutoTrack(st, centreMoved, pos.lat, pos.lon);
     // The map follows the tracked station; a map on the hidden page waits until it is shown.
-    if (centreMoved && t.Page == "MAP") {
+    if (centreMoved && st.pages.Page == Page::Map) {
       maps::MapRedraw(st);
       StatusLine(st);
       StatusLine2(st);
     }
   }
-  if (t.Page == "POSITS" || st.core.TwoPages) ReprintPositsRow(st, idx);
+  if (st.pages.Page == Page::Posits || st.core.TwoPages) ReprintPositsRow(st, idx);
   if (st.cfg.streetLog) {
     if (st.hooks.streetLog) st.hooks.streetLog(st);
     st.core.lastStreet = st.Timer();

@@ -199,7 +199,7 @@ void DeleteOut(Station& st, int k) {
   m.OutMsg[m.OutCnt].clear();
   m.MsgNextTx[m.OutCnt] = m.MsgPer[m.OutCnt] = 0;
   --m.OutCnt;
-  if (st.tbl.Page == "MSGS") ClearRow(st, oldTop);
+  if (st.pages.Page == Page::Msgs) ClearRow(st, oldTop);
 }
 
 bool EraseOut(Station& st, bool fromCompose) {

@@ -73,7 +73,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
   if (addressee != own) {
     if (Left(addressee, 3) == "BLN") StoreBltn(st, line, c, source, addressee);
     else MailLog(st, line, c, source, addressee);
-    if (t.Page != "VIEW") PassingMark(st);
+    if (st.pages.Page != Page::View) PassingMark(st);
     return;
   }
   const std::string kind = UCase(Mid(line, c + 11, 3));
@@ -155,7 +155,7 @@ void MailLog(Station& st, const std::string& line, int c, const std::string& sou
   const long len = std::min<long>(static_cast<long>(from.size()), 9);
   const std::string head = Left(from + ">" + basic::Right(addressee, 10 - len) + "    ", 11);
   m.Mail[m.MailIdx] = head + Left(text, 71);
-  if (st.tbl.Page == "MAIL") ShowMail(st);
+  if (st.pages.Page == Page::Mail) ShowMail(st);
 }
 
 }  // namespace zova::messaging

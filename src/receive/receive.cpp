@@ -50,7 +50,7 @@ int TncMcr(Station& st) {
 
 // The VIEW page shows lines the routine did not take in, in a colour by what was wrong.
 void ShowUnaccepted(Station& st, const std::string& line) {
-  if (st.tbl.Page != "VIEW") return;
+  if (st.pages.Page != Page::View) return;
   const std::string& tag = st.tbl.RxTag;
   int colour = tag == "No>:" ? 12 : tag == "Hdr?" ? 13 : tag == "My:" ? 10 : tag == "GFL*" ? 4 : 8;
   std::string shown = Left(line, 78);
@@ -67,7 +67,7 @@ void Mark(Station& st, int col, int colour) {
 }  // namespace
 
 void BottomLine(Station& st, int col, const std::string& text) {
-  if (st.tbl.Page == "VIEW" || st.tbl.HookIdx >= 0) return;
+  if (st.pages.Page == Page::View || st.tbl.HookIdx >= 0) return;
   int row = st.core.ScrRows;
   if (col > 2) ClearRow(st, row);
   std::string shown = text;
@@ -155,7 +155,7 @@ Header ParseHeader(Station& st, const std::string& line) {
   std::string destFull = Mid(line, lastGt + 1, c - lastGt - 1);
   if (st.mode.hfGate && Instr(Left(line, c), "GATE", h.s + 1) > 0) {
     t.RxTag = "GFL*";
-    if (t.Page != "VIEW") Mark(st, 17, 12);
+    if (st.pages.Page != Page::View) Mark(st, 17, 12);
     return h;
   }
   std::string info = line.substr(c);
@@ -203,7 +203,7 @@ void UpdateLatest(Station& st, const std::string& call10, std::string info, cons
     t.RxTag = "New:";
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
-  if (t.Page == "LSL") lists::ReprintLatestRow(st, i);
+  if (st.pages.Page == Page::Latest) lists::ReprintLatestRow(st, i);
 }
 
 // The dispatch of an accepted packet on its information field. Returns when done.
@@ -310,7 +310,7 @@ void DoRcvPkt(Station& st, std::string line) {
   for (size_t at = line.find("cmd:"); at != std::string::npos && at < 8; at = line.find("cmd:")) line.erase(0, at + 4);
   core.rxLine = line;
   int rows = core.ScrRows;
-  if (t.Page == "VIEW") {
+  if (st.pages.Page == Page::View) {
     std::string shown = Left(line, 78);
     shown.resize(78, ' ');
     PrintAt(st, rows - 1, 2, shown, 15, 0);

@@ -137,7 +137,7 @@ void SendObject(Station& st, char kind, int i) {
   PathSync(st);
   now = st.Timer();
   if (!((now > t.PNextTx[i] && tx.XmitOn) || tx.XmitNow)) return;
-  if (t.Page == "MAP") {
+  if (st.pages.Page == Page::Map) {
     float mark = t.PMark[i];
     symbols::DrawUnit(st, i);
     t.PMark[i] = mark;

@@ -134,7 +134,7 @@ bool SendPosit(Station& st) {
     if (EndsWith(own.trimmed(), "(auto)") || (sym != '_' && sym != 'W' && OwnSpeed(own) == 0)) {
       own.putField(11, 16, t.Stamp);
       own.putField(18, 25, t.PosStamp);
-    } else if (t.Page == "MAP") {
+    } else if (st.pages.Page == Page::Map) {
       Rec80 copy = own;
       float mark = t.PMark[0];  // the drawing may change its copy; the entry keeps its own
       float hilite = 0;
@@ -222,7 +222,7 @@ void BeaconTextEntry(Station& st) {
   st.tx.BcnPer = 8;
   st.tx.BcnNext = st.Timer();
   t.LIdx = 0;
-  if (t.Page == "LSL") {
+  if (st.pages.Page == Page::Latest) {
     t.RxTag = " Bcn";
     lists::ReprintLatestRow(st, 0);
   }

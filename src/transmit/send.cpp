@@ -76,7 +76,7 @@ std::string Printable(const std::string& s) {
 }
 
 void ShowAltPaths(Station& st) {
-  st.tbl.Page = "DIGipath";
+  st.pages.Page = Page::DigiPath;
   st.scr().Cls();
   PrintAt(st, 2, 3, " DIGIPEATER PATHS SAVED ", 14, 1);
   for (int k = 1; k <= kAltSlots; ++k) PrintAt(st, 3 + k, 3, st.cfg.altPaths[k]);

@@ -201,7 +201,7 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
     EXPECT_FALSE(ts.plat().KeyWaiting()) << c.name;
     EXPECT_EQ(ts.st().Timer() - t0 >= 4, c.pause) << c.name;
     EXPECT_EQ(ts.st().view.Range, 8192) << c.name;
-    EXPECT_EQ(ts.st().tbl.Page, "MAP") << c.name;
+    EXPECT_EQ(ts.st().pages.Page, Page::Map) << c.name;
   }
 }
 

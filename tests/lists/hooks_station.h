@@ -29,7 +29,7 @@ class HooksTest : public ::testing::Test {
     s.view.CenLat = 38.5f;
     s.view.CenLon = 97.5f;
     s.view.Range = 32;
-    s.tbl.Page = "MAP";
+    s.pages.Page = Page::Map;
   }
   Station& st() { return ts_.st(); }
   std::string Row(int r) { return st().scr().TextRow(r); }

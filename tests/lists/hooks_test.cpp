@@ -119,7 +119,7 @@ TEST_F(HooksTest, FindTakesTheLastMatchAndGridSquaresSetTheRange) {
 TEST_F(HooksTest, FindOnAListPageOpensThePageHoldingTheEntry) {
   auto& s = st();
   for (int n = 1; n <= 20; ++n) Add("W" + std::to_string(n) + "X", 38, 97);
-  s.tbl.Page = "POSITS";
+  s.pages.Page = Page::Posits;
   Type("W19X");
   EXPECT_EQ(FindStation(s), kFindPosits);
   EXPECT_EQ(s.pages.positsFirst, 16);

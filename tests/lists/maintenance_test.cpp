@@ -139,14 +139,14 @@ TEST_F(MaintenanceTest, AlarmStationMoveIsFlagged) {
 
 TEST_F(MaintenanceTest, PositsRowIsReprintedAndStreetLogTimeNoted) {
   FillP(3);
-  t().Page = "POSITS";
+  st().pages.Page = Page::Posits;
   st().pages.firstShown = 0;
   const std::string next = PosRec(CallOf(2), "3900.00", "07700.00", '>', "090/025/new text");
   Update(2, next);
   EXPECT_EQ(st().scr().TextRow(kListTopRow + 2).substr(0, 79), PositsRowText(st(), 2).substr(0, 79));
   EXPECT_NE(st().scr().TextRow(kListTopRow + 2).find("new text"), std::string::npos);
   // Another page on view: no row is printed.
-  t().Page = "LSL";
+  st().pages.Page = Page::Latest;
   st().scr().Cls();
   Update(3, PosRec(CallOf(3), "3900.00", "07700.00", '>', "090/025/elsewhere"));
   EXPECT_FALSE(ScreenShows("elsewhere"));

@@ -324,7 +324,7 @@ TEST(AltPaths, MenuChoosesDeletesListsAndKeepsTheAlternate) {
   s.Type("nw via n1abc");
   DigiPathMenu(st);
   EXPECT_EQ(st.cfg.altPaths[12], "NW VIA N1ABC");
-  EXPECT_EQ(st.tbl.Page, "DIGipath");
+  EXPECT_EQ(st.pages.Page, Page::DigiPath);
   EXPECT_NE(st.scr().TextRow(2).find(" DIGIPEATER PATHS SAVED "), std::string::npos);
   EXPECT_EQ(st.scr().TextRow(4 + 11).substr(2, 12), "NW VIA N1ABC");
 
