@@ -46,8 +46,7 @@ const std::vector<std::string>& MixedLines() {
 void BM_DoRcvPkt(benchmark::State& state) {
   test::TestStation ts;
   auto& st = ts.st();
-  st.cfg.myCall = "KB1ABC-9 ";
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "KB1ABC-9");
   OpenHourSlot(st, 12);
   st.tbl.HookIdx = 0;
   const auto& lines = MixedLines();

@@ -27,8 +27,7 @@ struct Fixture {
   platform::MemoryPort* tnc = nullptr;
   Fixture() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     OpenHourSlot(st, 12);
     tnc = ts.AttachTnc();
   }

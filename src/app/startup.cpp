@@ -120,7 +120,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
 
   ParseSwitches(st, opt.switches);
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "NOCALL");
 
   if (files::LoadConfig(st) == platform::kErrFileNotFound) {
     files::FirstSetup(st);
@@ -129,7 +129,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
     scr.Cls();
   }
   if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
-  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
+  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(OwnCall(st).substr(0, 9)));
 
   if (!maps::MapReadList(st, st.core.configLoaded ? maps::MapListRead::StartWithView : maps::MapListRead::StartNoView))
     return false;

@@ -60,7 +60,6 @@ struct Settings {
   float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
   std::string QueryText = "?ZOVA?";
   std::string ssidSyms = "aBfbYX's>SOjRkv";  // symbols chosen by a callsign's SSID 1..15
-  std::string myCall = "NOCALL   ";      // own callsign, 9 characters
 };
 
 // Operating modes (MODES and CONTROLS menus).

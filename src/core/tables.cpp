@@ -225,12 +225,14 @@ void UpdateStamps(Station& st) {
   MakeStamps(st.tbl, in);
 }
 
-void BuildOwnRecords(Station& st) {
+void BuildOwnRecords(Station& st, std::string_view ownCall) {
   auto& t = st.tbl;
-  std::string call = st.cfg.myCall.substr(0, 9);
+  std::string call(ownCall.substr(0, std::min<size_t>(ownCall.size(), 9)));
   call.resize(9, ' ');
   t.PList[0] = call + " " + t.RecStamp + t.PosStamp + "0000.00N/00000.00W/NewUser";
   t.LList[0] = call + " " + t.RecStamp + t.PosStamp + "ZOVA " + kVersion + " on line.";
 }
+
+std::string_view OwnCall(const Station& st) { return st.tbl.PList[0].cols(1, 10); }
 
 }  // namespace zova

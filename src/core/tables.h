@@ -86,8 +86,14 @@ void MakeStamps(Tables& t, const StampInput& in);
 // Brings Stamp, RecStamp and PosStamp up to the clock.
 void UpdateStamps(Station& st);
 
-// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
-// beacon "ZOVA 7.2b on line.").
-void BuildOwnRecords(Station& st);
+// Builds the two own records for the callsign call (cut or padded to 9 characters):
+// position "0000.00N/00000.00W/NewUser", beacon "ZOVA 7.2b on line.".
+void BuildOwnRecords(Station& st, std::string_view call);
+
+// The own callsign field: columns 1-10 of P-List entry 0, as the tables compare it. That
+// record is the one place the callsign is kept (the configuration saves the record as its
+// first line); the 9-character callsign the TNC, the messages and the title use is its first
+// 9 columns.
+std::string_view OwnCall(const Station& st);
 
 }  // namespace zova

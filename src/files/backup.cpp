@@ -125,8 +125,7 @@ bool LoadBackup(Station& st, std::string_view text, bool append) {
     // No index may point at a station of the tables just replaced.
     t.PIdx = t.LIdx = t.HookIdx = t.AlarmIdx = t.TrackIdx = t.NmeaIdx = -1;
   }
-  std::string ownCall = st.cfg.myCall.substr(0, 9);
-  ownCall.resize(9, ' ');
+  const std::string ownCall(OwnCall(st).substr(0, 9));
 
   bool own = false, firstL = true;
   int shift = 0;       // a foreign backup's own entry, kept as a station, moves its rows on by 1

@@ -218,7 +218,7 @@ void PdcCorr(Station& st, Rec80& rec) {
   auto& g = st.gps;
   geo::RecPosition pos = geo::RecLatLon(rec);
   const auto& c = st.cfg;
-  bool reference = rec.cols(1, 10) == st.tbl.PList[0].cols(1, 10) && (c.ownLat != 0 || c.ownLon != 0);
+  bool reference = rec.cols(1, 10) == OwnCall(st) && (c.ownLat != 0 || c.ownLon != 0);
   if (reference) {
     g.PdcErrLat = g.PdcErrLat / 2 + (c.ownLat - pos.lat) / 2;
     g.PdcErrLon = g.PdcErrLon / 2 + (c.ownLon - pos.lon) / 2;
@@ -478,8 +478,7 @@ void NmeaHeldStep(Station& st) {
 
 decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10) {
   decode::PosResult r;
-  const std::string own10(st.tbl.PList[0].cols(1, 10));
-  const bool raw = Call10(call10) != own10;
+  const bool raw = Call10(call10) != OwnCall(st);
   std::string line = sentence;
   // Noise before a sentence from the own receiver (bytes from a device being plugged in,
   // or a sentence cut off where the next one began) is dropped up to the last "$".
@@ -613,7 +612,7 @@ void NmeaFix(Station& st) {
     pend.erase(0, cr + 1);
     if (!sentence.empty() && static_cast<unsigned char>(sentence[0]) < 32) sentence.erase(0, 1);
     st.tbl.PIdx = 0;
-    if (NmeaSentence(st, sentence, std::string(st.tbl.PList[0].cols(1, 10))).accepted) {
+    if (NmeaSentence(st, sentence, std::string(OwnCall(st))).accepted) {
       st.core.fixTaken = true;
       lists::PositUpdate(st);
     }

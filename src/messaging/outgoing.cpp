@@ -175,7 +175,7 @@ void MsgPass(Station& st, const std::string& filter) {
         tx.MsgNext = now + m.MsgPer[k];
       }
     }
-    if (bulletin) StoreBltn(st, line, 3, std::string(st.tbl.PList[0].cols(1, 9)), Mid(line, 4, 4));
+    if (bulletin) StoreBltn(st, line, 3, std::string(OwnCall(st).substr(0, 9)), Mid(line, 4, 4));
     seen.push_back(to);
   }
 }

@@ -69,7 +69,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
   t.RxTag = "Msg:";
   const std::string source = st.rx.RxCall;
   const std::string addressee = MsgAddressee(line, c);
-  const std::string own = RTrim(std::string(t.PList[0].cols(1, 9)));
+  const std::string own = RTrim(OwnCall(st).substr(0, 9));
   if (addressee != own) {
     if (Left(addressee, 3) == "BLN") StoreBltn(st, line, c, source, addressee);
     else MailLog(st, line, c, source, addressee);

@@ -134,7 +134,7 @@ Header ParseHeader(Station& st, const std::string& line) {
   long star = Instr(line, "*");
   bool digipeated = star > h.s;
   if (st.mode.directFilter && digipeated) return h;
-  if (h.call10 == std::string(t.PList[0].cols(1, 10)) && !st.mode.netcon) {
+  if (h.call10 == OwnCall(st) && !st.mode.netcon) {
     t.RxTag = "My:";
     DigiConfirm(st);
     return h;
@@ -334,14 +334,14 @@ void DoRcvPkt(Station& st, std::string line) {
   bool gpsOnPort1 = st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
   if (gpsOnPort1 && st.mode.gpsPolling && Left(line, 1) == "$" && Col(line, 7) == ',' && !core.heldNmea) {
     t.PIdx = 0;
-    if (gps::NmeaSentence(st, line, std::string(t.PList[0].cols(1, 10))).accepted) st.rx.posUpdate = true;
+    if (gps::NmeaSentence(st, line, std::string(OwnCall(st))).accepted) st.rx.posUpdate = true;
     return finish();
   }
   if (st.cfg.arnav) {
     long stx = line.find('\x02') == std::string::npos ? 0 : static_cast<long>(line.find('\x02')) + 1;
     bool placed = stx == 1 || (stx > 1 && line[stx - 2] == '\x03');
     if (stx > 0 && stx < 8 && placed) {
-      line = std::string(t.PList[0].cols(1, 9)) + ">ZOVA:" + line.substr(stx - 1);
+      line = std::string(OwnCall(st).substr(0, 9)) + ">ZOVA:" + line.substr(stx - 1);
       core.rxLine = line;
       std::string report = gps::ArnavRead(st, line);
       t.PIdx = 0;

@@ -170,7 +170,7 @@ void AddObject(Station& st) {
 }
 
 std::string OwnObjectName(const Station& st, int number) {
-  std::string call(st.tbl.PList[0].cols(1, 10));
+  std::string call(OwnCall(st));
   long dash = basic::Instr(call, "-");
   long end = (dash >= 5 && dash <= 7) ? dash : basic::Instr(call, " ");
   if (end < 1) end = static_cast<long>(call.size()) + 1;

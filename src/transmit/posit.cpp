@@ -210,7 +210,7 @@ void BeaconTextEntry(Station& st) {
   if (reply.empty()) return;
   std::string text = UCase(RTrim(basic::LTrim(reply))) == "NONE" ? "" : reply;
 
-  std::string call = Left(st.cfg.myCall, 9);
+  std::string call = std::string(OwnCall(st).substr(0, 9));
   call.resize(9, ' ');
   bool gridPrefix = b.col(25) == ']';
   b.putField(1, 17, call + " " + t.RecStamp);

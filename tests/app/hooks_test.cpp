@@ -33,9 +33,8 @@ struct HookedStation {
   platform::MemoryPort* display = nullptr;
   explicit HookedStation(bool hooked) {
     Station& s = st();
-    s.cfg.myCall = "N0DEMO   ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "N0DEMO");
     auto port = std::make_unique<platform::MemoryPort>();
     display = port.get();
     ts.plat().SetPort(2, std::move(port));

@@ -24,10 +24,9 @@ struct CzStation {
   TestStation ts;
   CzStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
     s.cfg.ssidSyms = "aBfbYX's>SOjRkv";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC-9");
   }
   Station& st() { return ts.st(); }
   Tables& t() { return ts.st().tbl; }

@@ -27,9 +27,8 @@ struct GridStation {
   TestStation ts;
   GridStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC-9");
     OpenHourSlot(s, 12);
   }
   Station& st() { return ts.st(); }

@@ -32,9 +32,8 @@ struct GpsStation {
   TestStation ts{test::Files::InMemory};
   GpsStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0GPS");
     OpenHourSlot(st, 12);
   }
   Station& st() { return ts.st(); }

@@ -28,8 +28,7 @@ struct RxStation {
   platform::MemoryPort* tnc = nullptr;
   RxStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     OpenHourSlot(st, 12);
     tnc = ts.AttachTnc();
   }

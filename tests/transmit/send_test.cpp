@@ -49,8 +49,7 @@ struct TncStation {
   FakeTnc* tnc = nullptr;
   explicit TncStation(platform::CivilTime start = {2024, 6, 15, 12, 0, 0}) : ts(start) {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     auto port = std::make_unique<FakeTnc>(ts.clock());
     tnc = port.get();
     ts.plat().SetPort(1, std::move(port));
