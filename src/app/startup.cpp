@@ -167,7 +167,7 @@ bool MainLoopPass(Station& st) {
     receive::RxLoop(st);
     busy = true;
   }
-  c.rxLine.clear();
+  st.rx.rxLine.clear();
   if (KeyDispatch(st)) busy = true;
   auto& cfg = st.cfg;
   if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {

@@ -181,8 +181,6 @@ struct CoreState {
   std::string FileReason;  // why the last file operation failed, in the system's words
   std::string LastKey, LastCmd = "L", PendKey;
   std::string windowTitle;  // what the window's title bar was last given
-  std::string rxLine;       // the received-line buffer (A$ of the error dump)
-  std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick
   double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
   double hspSince = 0;      // the shared line was last switched to the GPS
@@ -202,8 +200,12 @@ struct CoreState {
   bool qrt = false;         // QrtFlag: the own mobile is parked
 };
 
-// The receive path: the line being taken apart, and the small monitors of the channel.
+// The receive path: the line being taken apart, its disposition, and the small monitors of
+// the channel.
 struct RxState {
+  std::string rxPend;                   // TNC characters not yet forming a line
+  std::string rxLine;                   // the line being processed, as the error dump shows it (A$)
+  std::string RxTag = "    ";           // the disposition of the last line, shown on the bottom line
   std::array<std::string, 13> ViewBuf;  // the last received lines, a ring
   int ViewPos = 0;                      // slot the next line goes to
   int PktCount = 0;                     // packets since the last channel-load estimate
@@ -218,7 +220,6 @@ struct RxState {
   std::string destPath;                 // destination and path of the packet
   bool posUpdate = false;               // the packet gave NewPos for PositUpdate
   std::string followOn;                 // a line built from the packet, processed next
-  int nmeaUnit = -1;                    // P-List entry of an NMEA unit positioned by the packet
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 

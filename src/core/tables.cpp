@@ -61,7 +61,7 @@ int FindL(Station& st, std::string_view call10) {
 void AddP(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   ++t.PCnt;
-  t.RxTag = "Add:";
+  st.rx.RxTag = "Add:";
   if (t.PCnt >= MaxP) {
     // Full: the oldest entry goes, whatever it is (own uplinks in entry 1 included).
     t.PCnt = MaxP;
@@ -77,11 +77,11 @@ void AddP(Station& st, std::string_view call10) {
 void AddL(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   std::string text;
-  if (basic::RTrim(t.RxTag) == "DX") {
+  if (basic::RTrim(st.rx.RxTag) == "DX") {
     text = "DXcluster user";  // a station known only from a DX spot
   } else {
     text = "NEW";
-    t.RxTag = "Add:";
+    st.rx.RxTag = "Add:";
   }
   ++t.LCnt;
   if (t.LCnt >= MaxL) {

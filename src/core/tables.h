@@ -42,7 +42,6 @@ struct Tables {
   int HookIdx = -1, AlarmIdx = -1, TrackIdx = -1;
   int NmeaIdx = -1;  // P-List entry last positioned from NMEA data
   bool alarmMoved = false;  // the alarm station moved: its proximity check is due
-  std::string RxTag = "    ";
   std::string InProc;
   std::string Stamp = "000000";     // DDHHMM of the current minute
   std::string RecStamp = "000000 "; // Stamp + " "

@@ -97,7 +97,7 @@ PosResult PosSeen(Station& st, const std::string& line, const std::string& prefi
   r.alarm = alarm;
   std::string call = Call10(call10);
   FindP(st, call);
-  t.RxTag = "Pos:";
+  st.rx.RxTag = "Pos:";
   long from = static_cast<long>(a) + z;
   std::string comment = prefix + Mid(line, std::max(from, 1L));
   long len = std::max(0L, static_cast<long>(line.size()) - from + 1);

@@ -94,7 +94,7 @@ void PutCut(std::string& text, size_t col, const std::string& s) {
 
 int Waiting(Station& st) {
   int n = st.core.tncCom;
-  return static_cast<int>(st.core.rxPend.size()) + (n ? st.plat.ComWaiting(n) : 0);
+  return static_cast<int>(st.rx.rxPend.size()) + (n ? st.plat.ComWaiting(n) : 0);
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ std::string ArnavRead(Station& st, std::string& line) {
     Apply(st, f, r);
   }
   Delay(st, 0.3);
-  st.core.rxPend.clear();
+  st.rx.rxPend.clear();
   if (int n = st.core.tncCom)
     while (st.plat.ComWaiting(n) > 0) st.plat.com(n).Read(std::min(200, st.plat.ComWaiting(n)));
 

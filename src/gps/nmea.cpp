@@ -286,7 +286,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
   const std::string sym = Left(decode::StnSymbol(st) + " ", 1);
   const std::string T = Mid(L, s + 4, 3);
   int p = s + 7;
-  if (t.RxTag != "LN2:") t.RxTag = T + ":";
+  if (st.rx.RxTag != "LN2:") st.rx.RxTag = T + ":";
   const double now = st.Timer();
 
   bool good = false, err = false, store = false, held = false;
@@ -353,7 +353,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     NmeaLatLon(st, L, p, pos, err, own);
     if (Mid(L, s + 2, 2) == "LC") {
       status = "/Last LOR fix";
-      t.RxTag = "LOR:";
+      st.rx.RxTag = "LOR:";
     }
     if (err) g.FixSeen = false;
     held = true;
@@ -427,7 +427,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     port.SetModemControl(port.ModemControl() | 3);
     core.lastFix = now;
     FlushTnc(st);
-    core.rxPend.clear();
+    st.rx.rxPend.clear();
   }
   if (st.pages.Page == Page::View) {
     int y = (core.ScrRows - 2) * st.scr().CellHeight();

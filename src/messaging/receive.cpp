@@ -66,7 +66,7 @@ std::string MsgAddressee(const std::string& line, int c) {
 void RxMessage(Station& st, const std::string& line, int c) {
   auto& t = st.tbl;
   auto& m = st.msg;
-  t.RxTag = "Msg:";
+  st.rx.RxTag = "Msg:";
   const std::string source = st.rx.RxCall;
   const std::string addressee = MsgAddressee(line, c);
   const std::string own = RTrim(OwnCall(st).substr(0, 9));
@@ -100,7 +100,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
   std::string reply = ":ack" + number;
   if (k > 0) {
     ++m.InDupes[k];
-    t.RxTag = "DUPE[" + basic::NumText(static_cast<float>(m.InDupes[k])) + "] " + Left(line, 70);
+    st.rx.RxTag = "DUPE[" + basic::NumText(static_cast<float>(m.InDupes[k])) + "] " + Left(line, 70);
     if (m.InDupes[k] > kDupeWarnAfter) AckRouteWarning(st, source);
   } else if (m.InCnt + 1 > kMaxIn - m.OutCnt) {
     // The incoming and outgoing lines share the page; when it is full, say so on the air.

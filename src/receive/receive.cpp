@@ -51,7 +51,7 @@ int TncMcr(Station& st) {
 // The VIEW page shows lines the routine did not take in, in a colour by what was wrong.
 void ShowUnaccepted(Station& st, const std::string& line) {
   if (st.pages.Page != Page::View) return;
-  const std::string& tag = st.tbl.RxTag;
+  const std::string& tag = st.rx.RxTag;
   int colour = tag == "No>:" ? 12 : tag == "Hdr?" ? 13 : tag == "My:" ? 10 : tag == "GFL*" ? 4 : 8;
   std::string shown = Left(line, 78);
   shown.resize(78, ' ');
@@ -119,12 +119,11 @@ void ChannelLoad(Station& st) {
 
 Header ParseHeader(Station& st, const std::string& line) {
   Header h;
-  auto& t = st.tbl;
-  t.RxTag = "To?";
+  st.rx.RxTag = "To?";
   long gt = Instr(line, ">", 4);
   h.s = gt > 0 ? static_cast<int>(gt - 1) : 0;
   if (h.s < 3 || h.s > 9) {
-    t.RxTag = "No>:";
+    st.rx.RxTag = "No>:";
     return h;
   }
   std::string src = Left(line, h.s);
@@ -135,13 +134,13 @@ Header ParseHeader(Station& st, const std::string& line) {
   bool digipeated = star > h.s;
   if (st.mode.directFilter && digipeated) return h;
   if (h.call10 == OwnCall(st) && !st.mode.netcon) {
-    t.RxTag = "My:";
+    st.rx.RxTag = "My:";
     DigiConfirm(st);
     return h;
   }
   long c = Instr(line, ":", 7);
   if (c < 7 || c > static_cast<long>(line.size()) - 3) {
-    t.RxTag = "Hdr?";
+    st.rx.RxTag = "Hdr?";
     return h;
   }
   h.c = static_cast<int>(c);
@@ -154,7 +153,7 @@ Header ParseHeader(Station& st, const std::string& line) {
   h.dest2 = Mid(line, lastGt + 1, 2);
   std::string destFull = Mid(line, lastGt + 1, c - lastGt - 1);
   if (st.mode.hfGate && Instr(Left(line, c), "GATE", h.s + 1) > 0) {
-    t.RxTag = "GFL*";
+    st.rx.RxTag = "GFL*";
     if (st.pages.Page != Page::View) Mark(st, 17, 12);
     return h;
   }
@@ -179,7 +178,7 @@ Header ParseHeader(Station& st, const std::string& line) {
   if (st.cfg.otherBcns) code = 1;
   if (!info.empty() && info[0] == 28 && (info.size() == 7 || Col(info, 8) == '*')) code = 99;
   h.code = code;
-  if (code) t.RxTag = "ZOV";
+  if (code) st.rx.RxTag = "ZOV";
   return h;
 }
 
@@ -194,13 +193,13 @@ void UpdateLatest(Station& st, const std::string& call10, std::string info, cons
   if (pos.storeText) info = pos.latestText;
   bool repeat = basic::RTrim(std::string(t.LList[i].cols(18, 120))) == basic::RTrim(Left(info, 103));
   // The position registrar's "Pos:" says more than "BCN:"; it is kept.
-  if (t.RxTag != "Pos:") t.RxTag = "BCN:";
+  if (st.rx.RxTag != "Pos:") st.rx.RxTag = "BCN:";
   t.LList[i] = call10 + t.RecStamp + info;
   if (repeat) return;
   if ((st.mode.GridMode || !st.cfg.otherBcns) && !st.mode.DxMode) {
     AddAll(st, std::string(t.LList[i].str()));
     if (st.mode.morseOn) transmit::SendMorse(st, std::string(t.LList[i].trimmed()));
-    t.RxTag = "New:";
+    st.rx.RxTag = "New:";
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
   if (st.pages.Page == Page::Latest) lists::ReprintLatestRow(st, i);
@@ -238,7 +237,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
   if (st.mode.SpaceMode && Instr(Mid(h.destPath, 6), basic::RTrim(h.call10)) > 0) st.rx.watchedAt = st.Timer();
   bool killMark = Info(line, c, 10) == '_';
   if (killMark) line[c + 9] = '-';
-  st.core.rxLine = line;
+  st.rx.rxLine = line;
   FindL(st, h.call10);
   if (!killMark || t.LIdx >= 0) {
     if (t.LIdx < 0) AddL(st, h.call10);
@@ -253,7 +252,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     if (t.LIdx > 0) CountHeard(st, t.LIdx);
   }
   if (h.dest2 == "ID" && t.LIdx >= 0 && basic::Right(std::string(t.LList[t.LIdx].trimmed()), 3) != "NEW") {
-    t.RxTag = "ID: ";
+    st.rx.RxTag = "ID: ";
     return;
   }
   char ch10 = Info(line, c, 10);
@@ -270,18 +269,18 @@ void Dispatch(Station& st, std::string& line, Header& h) {
       relayed = true;
       h.c = c;
       st.rx.RxCall = h.call10;
-      st.core.rxLine = line;
+      st.rx.rxLine = line;
       FindP(st, h.call10);
     }
   }
   if (killMark && t.PIdx < 0) {
-    t.RxTag = "Kld:";
+    st.rx.RxTag = "Kld:";
     return;
   }
   char ch7 = Info(line, c, 7);
   if (ch7 == ',' || ch7 == '.') {
     gps::NmeaFieldBeacon(st, line, c);
-    st.core.rxLine = line;
+    st.rx.rxLine = line;
   }
   info = line.substr(c);
   if (!info.empty() && info[0] == '$') {
@@ -290,7 +289,7 @@ void Dispatch(Station& st, std::string& line, Header& h) {
     UpdateLatest(st, h.call10, info, r);
     return;
   }
-  t.RxTag = "ZOV:";
+  st.rx.RxTag = "ZOV:";
   decode::PosResult r = decode::PosRpt(st, line, c);
   if (r.tryGrid) r = decode::GridReport(st, line, c);
   if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
@@ -305,10 +304,10 @@ void DoRcvPkt(Station& st, std::string line) {
   auto& t = st.tbl;
   auto& core = st.core;
   t.InProc = "In DoRcvPkt";
-  t.RxTag = "Hrd:";
+  st.rx.RxTag = "Hrd:";
   if (Left(line, 4) == "pms:") line.erase(0, 4);
   for (size_t at = line.find("cmd:"); at != std::string::npos && at < 8; at = line.find("cmd:")) line.erase(0, at + 4);
-  core.rxLine = line;
+  st.rx.rxLine = line;
   int rows = core.ScrRows;
   if (st.pages.Page == Page::View) {
     std::string shown = Left(line, 78);
@@ -318,7 +317,7 @@ void DoRcvPkt(Station& st, std::string line) {
   }
   if (line.size() > 12 && TncMcr(st) != 0) BottomLine(st, 6, line);
   auto finish = [&] {
-    if (line.size() > 12) BottomLine(st, 2, t.RxTag);
+    if (line.size() > 12) BottomLine(st, 2, st.rx.RxTag);
     t.InProc = "Finished RcvPkt";
   };
   if (Left(line, 7) == "*** CON") {
@@ -326,7 +325,7 @@ void DoRcvPkt(Station& st, std::string line) {
     return finish();
   }
   if (line.size() > 128) {
-    t.RxTag = "Long";
+    st.rx.RxTag = "Long";
     return finish();
   }
 
@@ -342,17 +341,17 @@ void DoRcvPkt(Station& st, std::string line) {
     bool placed = stx == 1 || (stx > 1 && line[stx - 2] == '\x03');
     if (stx > 0 && stx < 8 && placed) {
       line = std::string(OwnCall(st).substr(0, 9)) + ">ZOVA:" + line.substr(stx - 1);
-      core.rxLine = line;
+      st.rx.rxLine = line;
       std::string report = gps::ArnavRead(st, line);
       t.PIdx = 0;
       st.rx.posUpdate = true;
       t.NewPos = std::string(t.PList[0].cols(1, 17)) + report;
-      t.RxTag = "ARN:";
+      st.rx.RxTag = "ARN:";
       return finish();
     }
   }
   if (st.rx.Ln2Idx >= 0 && Mid(line, 4, 4) == "VTG,") {
-    t.RxTag = "LN2:";
+    st.rx.RxTag = "LN2:";
     t.PIdx = st.rx.Ln2Idx;
     if (gps::NmeaSentence(st, line, std::string(t.PList[t.PIdx].cols(1, 10))).accepted) st.rx.posUpdate = true;
     return finish();
@@ -360,7 +359,7 @@ void DoRcvPkt(Station& st, std::string line) {
 
   if (Left(line, 7) == "ZOVA DE") {
     decode::DeLine(st, line);
-    core.rxLine = line;
+    st.rx.rxLine = line;
   }
   Header h = ParseHeader(st, line);
   if (h.code == 0) {
@@ -376,7 +375,7 @@ void DoRcvPkt(Station& st, std::string line) {
     std::string rewritten = decode::Czova(st, Mid(line, h.s + 2, 6), line);
     if (!rewritten.empty()) {
       line = rewritten;
-      core.rxLine = line;
+      st.rx.rxLine = line;
     }
   }
   Dispatch(st, line, h);
@@ -390,11 +389,11 @@ void RxLoop(Station& st) {
   // Lines already read into the text not yet forming a line count as waiting too: a read can take in
   // several lines at once.
   auto waiting = [&] {
-    return st.core.tncCom && (st.core.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);
+    return st.core.tncCom && (st.rx.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);
   };
   while (n && waiting()) {
     rx.posUpdate = false;
-    t.RxTag = "Hrd:";
+    st.rx.RxTag = "Hrd:";
     std::string line = tnc::ReadLine(st);
     // A bare line end is no packet: nothing to view, count or parse.
     if (line.empty()) continue;
@@ -402,7 +401,6 @@ void RxLoop(Station& st) {
       rx.ViewBuf[rx.ViewPos] = line;
       rx.ViewPos = (rx.ViewPos + 1) % static_cast<int>(rx.ViewBuf.size());
       ++rx.PktCount;
-      rx.nmeaUnit = -1;
       rx.followOn.clear();
       DoRcvPkt(st, line);
       if (rx.posUpdate && t.PIdx >= 0) lists::PositUpdate(st);

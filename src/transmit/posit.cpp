@@ -223,7 +223,7 @@ void BeaconTextEntry(Station& st) {
   st.tx.BcnNext = st.Timer();
   t.LIdx = 0;
   if (st.pages.Page == Page::Latest) {
-    t.RxTag = " Bcn";
+    st.rx.RxTag = " Bcn";
     lists::ReprintLatestRow(st, 0);
   }
   if (!st.mode.DxMode) AddAll(st, S(b.str()));

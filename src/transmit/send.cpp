@@ -37,7 +37,7 @@ double Since(Station& st, double t) {
 // included, so that the next line read is the TNC's answer to what follows.
 void DiscardInput(Station& st) {
   FlushTnc(st);
-  st.core.rxPend.clear();
+  st.rx.rxPend.clear();
 }
 
 // A frame in colour around text rows r1..r2, columns c1..c2.

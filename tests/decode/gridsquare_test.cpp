@@ -212,7 +212,7 @@ TEST(GridReport, KnownStationIsRegisteredAgain) {
   s.t().PIdx = -1;
   PosResult r = s.Grid("WB4APR>APRS:[FM18LV]hello");
   EXPECT_TRUE(r.accepted);
-  EXPECT_EQ(s.t().RxTag, "Pos:");
+  EXPECT_EQ(s.st().rx.RxTag, "Pos:");
   EXPECT_EQ(s.t().PIdx, idx);
   EXPECT_EQ(s.t().PCnt, count);
 }

@@ -67,7 +67,7 @@ TEST(RxMessage, StoredOnceAndEveryCopyAcknowledged) {
     EXPECT_EQ(m.InMsg[1], c.stored);
     EXPECT_EQ(m.InDupes[1], 1);
     EXPECT_EQ(s.Packets(), (std::vector<std::string>{c.ack, c.ack})) << c.info;
-    EXPECT_EQ(s.st().tbl.RxTag.substr(0, 8), "DUPE[1] ");
+    EXPECT_EQ(s.st().rx.RxTag.substr(0, 8), "DUPE[1] ");
     EXPECT_EQ(s.st().pages.Page, Page::Msgs);
     // The first copy was logged in ALL BEACONS, without its number.
     EXPECT_EQ(std::string(s.st().tbl.AllBcns[s.st().tbl.AllCnt].trimmed()),

@@ -115,13 +115,13 @@ TEST(PosRpt, RepeatKeepsTheEntryAndTagsPos) {
   auto& t = s.t();
   const std::string line = "N0CALL>ZOVA:@092345z3859.11N/07629.11W>Mobile";
   s.Hear(line);
-  EXPECT_EQ(t.RxTag, "New:");
+  EXPECT_EQ(s.st().rx.RxTag, "New:");
   ASSERT_EQ(t.PCnt, 1);
   s.ts.clock().Advance(120);
   UpdateStamps(s.st());
   s.Hear(line);  // the L-List now takes the whole field
   s.Hear(line);
-  EXPECT_EQ(t.RxTag, "Pos:") << "a repeated position keeps the registrar's tag";
+  EXPECT_EQ(s.st().rx.RxTag, "Pos:") << "a repeated position keeps the registrar's tag";
   EXPECT_EQ(t.PCnt, 1);
   EXPECT_EQ(t.PIdx, 1);
   EXPECT_TRUE(s.st().rx.posUpdate);
@@ -179,9 +179,9 @@ TEST(PosSeen, RegistersRefreshesTheLatestTimeAndTakesTheAlarm) {
     EXPECT_EQ(t.LList[1].cols(11, 16), c.refreshed ? "151200" : "010000") << c.name;
     EXPECT_EQ(t.PIdx, 1) << c.name;
     EXPECT_EQ(t.AlarmIdx, 1) << "a weather alarm result of 12 makes the station the alarm station";
-    EXPECT_EQ(t.RxTag, "Add:") << "a new P-List entry";
+    EXPECT_EQ(s.st().rx.RxTag, "Add:") << "a new P-List entry";
     PosSeen(s.st(), line, "@092345/", "N0CALL    ", 12, 28, 0);
-    EXPECT_EQ(t.RxTag, "Pos:");
+    EXPECT_EQ(s.st().rx.RxTag, "Pos:");
     EXPECT_EQ(t.PCnt, 1);
   }
 }
@@ -202,7 +202,7 @@ TEST(ObjRelay, ObjectsAreStoredUnderTheirNameWithTheReporter) {
   EXPECT_TRUE(s.st().rx.posUpdate);
   EXPECT_EQ(t.NewPos.str(), Rec("FIRE      151200 *092345z3859.11N/07629.11W:Big fire").substr(0, 75) + "<ALL>");
   EXPECT_EQ(t.PList[t.PIdx].cols(1, 10), "FIRE      ");
-  EXPECT_EQ(s.st().core.rxLine.substr(0, 32), "FIRE      >ZOVA,RELAY*:*092345z3");
+  EXPECT_EQ(s.st().rx.rxLine.substr(0, 32), "FIRE      >ZOVA,RELAY*:*092345z3");
 
   // The kill of a known object is stored with "-" as its kind.
   s.Hear("N0XYZ>ZOVA:FIRE     _092345z3859.11N/07629.11W:");
@@ -222,7 +222,7 @@ TEST(ObjRelay, ObjectsAreStoredUnderTheirNameWithTheReporter) {
   for (const auto& c : notStored) {
     PosStation f;
     f.Hear(c.line);
-    EXPECT_EQ(f.t().RxTag, c.tag) << c.line;
+    EXPECT_EQ(f.st().rx.RxTag, c.tag) << c.line;
     EXPECT_FALSE(f.st().rx.posUpdate) << c.line;
     EXPECT_EQ(f.t().PCnt, 0) << c.line;
   }

@@ -180,7 +180,7 @@ TEST(TncPath, ReadsTheReplyToUnAfterDroppingPendingInput) {
     TncStation s;
     auto& st = s.st();
     s.tnc->Feed("W1AW>APRS:old line\rhalf a li");
-    st.core.rxPend = "left from before";
+    st.rx.rxPend = "left from before";
     s.tnc->unReplies.push_back(c.reply);
     EXPECT_EQ(ReadTncPath(st), c.path) << c.reply;
     EXPECT_EQ(st.tx.UnPath, c.path) << c.reply;
