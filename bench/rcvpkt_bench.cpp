@@ -52,9 +52,8 @@ void BM_DoRcvPkt(benchmark::State& state) {
   const auto& lines = MixedLines();
   size_t i = 0;
   for (auto _ : state) {
-    st.rx.posUpdate = false;
-    DoRcvPkt(st, lines[i]);
-    if (st.rx.posUpdate && st.tbl.PIdx >= 0) PositUpdate(st);
+    RxResult r = DoRcvPkt(st, lines[i]);
+    if (r.NewPos && r.entry >= 0) PositUpdate(st, r.entry, *r.NewPos);
     if (++i == lines.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());

@@ -91,8 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = end == std::string::npos ? text.size() : end + 1;
     std::string own(OwnCall(st));
     st.tbl.PIdx = 0;
-    if (NmeaSentence(st, line.substr(0, 200), own).accepted) PositUpdate(st);
-    DoRcvPkt(st, "N0CALL>GPSLJ:" + line.substr(0, 110));
+    decode::PosResult fix = NmeaSentence(st, line.substr(0, 200), own);
+    if (fix.accepted()) PositUpdate(st, fix.entry, *fix.NewPos);
+    receive::RxResult heard = DoRcvPkt(st, "N0CALL>GPSLJ:" + line.substr(0, 110));
+    if (heard.NewPos) PositUpdate(st, heard.entry, *heard.NewPos);
     std::string body = "N0CALL>ZOVA:" + line.substr(0, 110);
     GgaBody(body, 12);
     NmeaLine(st, line);

@@ -31,8 +31,7 @@ void HookMove(Station& st) {
   } else {
     st.view.listDefaultView = false;
   }
-  t.NewPos = work;
-  lists::PositUpdate(st);
+  lists::PositUpdate(st, i, work);
   const double now = st.Timer();
   t.PTxPer[i] = 5;
   t.PNextTx[i] = now;

@@ -216,10 +216,6 @@ struct RxState {
   double watchedAt = -1;                // Space mode: the watched station last heard
   double lastPingAlert = -1e9;
   std::string lastIdent;                // the last "!ZOVA1<" identification string
-  std::string RxCall;                   // source callsign of the packet, 10 characters
-  std::string destPath;                 // destination and path of the packet
-  bool posUpdate = false;               // the packet gave NewPos for PositUpdate
-  std::string followOn;                 // a line built from the packet, processed next
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 

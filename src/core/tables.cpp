@@ -32,31 +32,23 @@ std::string Call10(std::string_view call) {
   return c;
 }
 
-int FindP(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.PIdx = -1;
-  int last = std::min(t.PCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.PList[i].cols(1, 10) == call10) {
-      t.PIdx = i;
-      break;
-    }
-  }
-  return t.PIdx;
+int PEntry(const Tables& t, std::string_view call10) {
+  const int last = std::min(t.PCnt, kListSize - 1);
+  for (int i = 0; i <= last; ++i)
+    if (t.PList[i].cols(1, 10) == call10) return i;
+  return -1;
 }
 
-int FindL(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.LIdx = -1;
-  int last = std::min(t.LCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.LList[i].cols(1, 10) == call10) {
-      t.LIdx = i;
-      break;
-    }
-  }
-  return t.LIdx;
+int LEntry(const Tables& t, std::string_view call10) {
+  const int last = std::min(t.LCnt, kListSize - 1);
+  for (int i = 0; i <= last; ++i)
+    if (t.LList[i].cols(1, 10) == call10) return i;
+  return -1;
 }
+
+int FindP(Station& st, std::string_view call10) { return st.tbl.PIdx = PEntry(st.tbl, call10); }
+
+int FindL(Station& st, std::string_view call10) { return st.tbl.LIdx = LEntry(st.tbl, call10); }
 
 void AddP(Station& st, std::string_view call10) {
   Tables& t = st.tbl;

@@ -46,7 +46,6 @@ struct Tables {
   std::string Stamp = "000000";     // DDHHMM of the current minute
   std::string RecStamp = "000000 "; // Stamp + " "
   std::string PosStamp = "@000000/";
-  Rec80 NewPos;                     // candidate record applied by PositUpdate
 };
 
 // A callsign as the tables hold it: cut or padded to 10 characters.
@@ -56,6 +55,9 @@ std::string Call10(std::string_view call);
 // first match or -1, and return it.
 int FindP(Station& st, std::string_view call10);
 int FindL(Station& st, std::string_view call10);
+// The same lookups without moving PIdx and LIdx, for code that only reads the tables.
+int PEntry(const Tables& t, std::string_view call10);
+int LEntry(const Tables& t, std::string_view call10);
 
 // Insertions with the full-table rule; the new index is left in PIdx / LIdx.
 void AddP(Station& st, std::string_view call10);

@@ -1,7 +1,7 @@
 // A monitored packet split once into its header fields ("SRC>DEST,DIGI*,DIGI:info"). The
 // receive routine makes one of every line, its filters and dispatch read it, and the decoders
 // take it and return what they found; a decoder that turns a packet into another (a relayed
-// object, a compressed report, an NMEA field beacon, an ARNAV burst) returns a new one.
+// object, a compressed report, an NMEA field beacon) returns a new one.
 #pragma once
 #include <string>
 #include <string_view>

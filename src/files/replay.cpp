@@ -42,7 +42,7 @@ bool NmeaReport(Station& st, const std::string& line, Rec80& rec) {
 // autotrack, asked to follow whatever is replayed).
 bool FollowReplayed(Station& st, float lat, float lon) {
   bool moved = true;
-  lists::AutoTrack(st, moved, lat, lon);
+  lists::AutoTrack(st, st.tbl.PIdx, moved, lat, lon);
   return moved;
 }
 

@@ -335,10 +335,10 @@ bool ListRowStep(Station& st, int step) {
   return true;
 }
 
-void AutoTrack(Station& st, bool& moved, float lat, float lon) {
+void AutoTrack(Station& st, int entry, bool& moved, float lat, float lon) {
   auto& t = st.tbl;
   const bool forced = moved;
-  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == t.PIdx)) return;
+  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == entry)) return;
   moved = false;
   auto& v = st.view;
   const float tLon = v.Range / (75 * std::cos(v.CenLat * kPi / 180));
@@ -358,7 +358,7 @@ void AutoTrack(Station& st, bool& moved, float lat, float lon) {
     v.CenLon = newLon;
     v.CenLat = newLat;
   }
-  if (st.hooks.navOut) st.hooks.navOut(st, t.PIdx);
+  if (st.hooks.navOut) st.hooks.navOut(st, entry);
 }
 
 // The index of the selected list line, or -1 when the selected row lies outside the lines

@@ -63,11 +63,13 @@ std::string MsgAddressee(const std::string& line, int c) {
   return UCase(Mid(line, c + 1, b - c - 1));
 }
 
-void RxMessage(Station& st, const std::string& line, int c) {
+void RxMessage(Station& st, const decode::Packet& p) {
   auto& t = st.tbl;
   auto& m = st.msg;
+  const std::string& line = p.line;
+  const int c = p.c;
   st.rx.RxTag = "Msg:";
-  const std::string source = st.rx.RxCall;
+  const std::string& source = p.call10;
   const std::string addressee = MsgAddressee(line, c);
   const std::string own = RTrim(OwnCall(st).substr(0, 9));
   if (addressee != own) {
@@ -79,8 +81,9 @@ void RxMessage(Station& st, const std::string& line, int c) {
   const std::string kind = UCase(Mid(line, c + 11, 3));
   if (kind == "?ZO") {
     // A directed query: this station's replies go out without the random spread. The
-    // query's text starts after the addressee's ":".
-    decode::AreaQuery(st, line, c + 10, 0);
+    // query's text starts after the addressee's ":"; on the VIEW page a mark shows it.
+    if (st.pages.Page == Page::View) LineUnder(st, st.core.ScrRows - 1, 10, 8);
+    decode::AreaQuery(st, Mid(line, c + 11), 0);
     if (static_cast<long>(line.size()) < c + 17) return;
   } else if (kind == "ACK") {
     AckMatch(st, source, Mid(line, c + 14, 1));

@@ -93,20 +93,14 @@ void GameMove(Station& st, Rec80& w) {
           14, 0);
 }
 
-// Stores rec as P-List entry PIdx the way a received position is applied, so that it is
-// drawn and listed.
-void StoreEntry(Station& st, const Rec80& rec) {
-  st.tbl.NewPos = rec;
-  lists::PositUpdate(st);
-}
-
 void OwnPositionObject(Station& st, char kind) {
   auto& t = st.tbl;
   auto& tx = st.tx;
   ++tx.uplinkSerial;
   AddP(st, OwnObjectName(st, tx.uplinkSerial));
   Rec80 rec(std::string(t.PList[t.PIdx].cols(1, 17)) + kind + std::string(t.PList[0].from(19)));
-  StoreEntry(st, rec);
+  // Stored the way a received position is applied, so that it is drawn and listed.
+  lists::PositUpdate(st, t.PIdx, rec);
 }
 
 }  // namespace
@@ -166,7 +160,7 @@ void AddObject(Station& st) {
   AddP(st, name);
   t.PNextTx[t.PIdx] = 0;
   t.PTxPer[t.PIdx] = 8;
-  StoreEntry(st, rec);
+  lists::PositUpdate(st, t.PIdx, rec);
 }
 
 std::string OwnObjectName(const Station& st, int number) {

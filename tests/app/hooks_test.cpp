@@ -54,9 +54,7 @@ struct HookedStation {
     Tables& t = st().tbl;
     for (int i = 1; i <= 198; ++i) t.TrackMem[i] = t.PList[1];
     t.TrackCnt = 198;
-    t.PIdx = 1;
-    t.NewPos = Call10("K1ABC") + "151200 @151200z3831.00N/09715.00W>090/025/comment";
-    lists::PositUpdate(st());
+    lists::PositUpdate(st(), 1, Rec80(Call10("K1ABC") + "151200 @151200z3831.00N/09715.00W>090/025/comment"));
   }
 };
 

@@ -10,6 +10,7 @@
 #include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/gridsquare.h"
+#include "decode/packet.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/locator.h"
@@ -33,12 +34,11 @@ struct GridStation {
   }
   Station& st() { return ts.st(); }
   Tables& t() { return ts.st().tbl; }
-  // The grid branch as the receive routine reaches it for a monitored line.
+  // The grid branch as the receive routine reaches it for a monitored line, with the sender's
+  // L-List entry.
   PosResult Grid(const std::string& line) {
-    long gt = basic::Instr(line, ">", 4);
-    st().rx.RxCall = Call10(basic::Left(line, gt - 1));
-    long c = basic::Instr(line, ":", 7);
-    return GridReport(st(), line, static_cast<int>(c));
+    const Packet p = SplitPacket(line, false);
+    return GridReport(st(), p, LEntry(t(), p.call10));
   }
 };
 

@@ -162,19 +162,18 @@ TEST(GridReport, BuildsTheCandidateRecordAndRegistersTheStation) {
   for (const auto& c : cases) {
     GridStation s;
     s.st().mode.GridRx = c.gridRx;
-    s.t().NewPos = "untouched";
     PosResult r = s.Grid(c.line);
     SCOPED_TRACE(c.line);
     if (std::string(c.newPos).empty()) {
-      EXPECT_FALSE(r.accepted);
-      EXPECT_EQ(s.t().NewPos.str(), Rec("untouched"));
+      EXPECT_FALSE(r.accepted());
       EXPECT_EQ(FindP(s.st(), "WB4APR    "), -1);
       continue;
     }
-    EXPECT_TRUE(r.accepted);
-    EXPECT_EQ(s.t().NewPos.str(), Rec(c.newPos));
-    EXPECT_GT(FindP(s.st(), "WB4APR    "), 0) << "the station is in the P-List";
-    RecPosition p = RecLatLon(s.t().NewPos);
+    ASSERT_TRUE(r.accepted());
+    EXPECT_EQ(r.NewPos->str(), Rec(c.newPos));
+    EXPECT_EQ(r.entry, FindP(s.st(), "WB4APR    "));
+    EXPECT_GT(r.entry, 0) << "the station is in the P-List";
+    RecPosition p = RecLatLon(*r.NewPos);
     EXPECT_GT(p.lat, 38);
     EXPECT_LT(p.lat, 39);
     EXPECT_GT(p.lon, 76);
@@ -199,7 +198,7 @@ TEST(GridReport, NewStationKeepsTheCommentAsItsLatestText) {
     AddL(s.st(), "WB4APR    ");  // just added: its text reads "NEW"
     PosResult r = s.Grid(c.line);
     SCOPED_TRACE(c.line);
-    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.accepted());
     EXPECT_TRUE(r.storeText);
     EXPECT_EQ(r.latestText, c.latest);
   }
@@ -211,8 +210,9 @@ TEST(GridReport, KnownStationIsRegisteredAgain) {
   int idx = s.t().PIdx, count = s.t().PCnt;
   s.t().PIdx = -1;
   PosResult r = s.Grid("WB4APR>APRS:[FM18LV]hello");
-  EXPECT_TRUE(r.accepted);
+  EXPECT_TRUE(r.accepted());
   EXPECT_EQ(s.st().rx.RxTag, "Pos:");
+  EXPECT_EQ(r.entry, idx);
   EXPECT_EQ(s.t().PIdx, idx);
   EXPECT_EQ(s.t().PCnt, count);
 }
@@ -224,7 +224,7 @@ TEST(GridReport, TheCwOptionGetsTheSquareToSound) {
     GridStation s;
     s.st().mode.morseOn = cw;
     PosResult r = s.Grid("WB4APR>APRS:[fm18LV]hello");
-    ASSERT_TRUE(r.accepted);
+    ASSERT_TRUE(r.accepted());
     EXPECT_EQ(r.morse, cw ? "FM18" : "") << cw;
     EXPECT_TRUE(s.ts.plat().speaker().Played().empty()) << cw;
   }
@@ -238,9 +238,12 @@ TEST(GridReport, MalformedLinesGiveNothing) {
       for (int c : {-20, 0, 5, 12, 13, 200}) {
         GridStation s;
         s.st().mode.GridRx = gridRx;
-        s.st().rx.RxCall = "WB4APR    ";
-        PosResult r = GridReport(s.st(), line, c);
-        EXPECT_FALSE(r.accepted) << line << " c=" << c << " gridRx=" << gridRx;
+        // Whatever column the colon is taken to stand in.
+        Packet p = SplitPacket(line, false);
+        p.c = c;
+        p.call10 = "WB4APR    ";
+        PosResult r = GridReport(s.st(), p, -1);
+        EXPECT_FALSE(r.accepted()) << line << " c=" << c << " gridRx=" << gridRx;
       }
 }
 

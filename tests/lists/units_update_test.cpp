@@ -51,9 +51,7 @@ TEST_F(UnitUpdateTest, PositionUpdateLeavesABlueTraceAtTheOldPlace) {
     const Rec80 after = RecAt(s, 300, 220, '/', "new place");
     s.tbl.PList[1] = before;
     DrawAllUnits(s);
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = after;
-    PositUpdate(s);
+    PositUpdate(s, 1, after);
     const Pt a = PointOf(s, before), b = PointOf(s, after);
     auto& scr = s.scr();
     EXPECT_EQ(scr.Point(a.x, a.y), c.drawn ? 1 : 15) << PageName(c.page);

@@ -248,16 +248,16 @@ TEST(ChannelLoad, ReportsBusyChannelsAndRestarts) {
 }
 
 
-// A compressed report is decoded in place: the station gets a timed position in the P-List.
+// A compressed report becomes a timed position report: the station gets it in the P-List.
 TEST(DoRcvPkt, CompressedReportBecomesATimedPosition) {
   RxStation s;
   auto& t = s.st().tbl;
   s.Hear("N0CALL>Q5PS6U:\x1c`KKTFc\r");
   int p = FindP(s.st(), "N0CALL    ");
   ASSERT_GE(p, 1) << s.st().rx.RxTag;
-  EXPECT_EQ(t.NewPos.cols(18, 18), "@");
-  EXPECT_EQ(t.NewPos.cols(26, 43), "3859.11N/07629.11W");
-  EXPECT_EQ(t.NewPos.cols(45, 51), "270/035");
+  EXPECT_EQ(t.PList[p].cols(18, 18), "@");
+  EXPECT_EQ(t.PList[p].cols(26, 43), "3859.11N/07629.11W");
+  EXPECT_EQ(t.PList[p].cols(45, 51), "270/035");
 }
 
 // A relayed object goes to the P-List under its own name; the relaying station's L-List
