@@ -282,7 +282,7 @@ std::optional<Rec80> Nmea(Station& st, const std::string& L, int s, const std::s
     return std::nullopt;
   }
   const bool own = idx == 0;
-  const std::string sym = Left(decode::StnSymbol(st, idx, t.LIdx) + " ", 1);
+  const std::string sym = Left(decode::StnSymbol(st, idx, LEntry(t, call10)) + " ", 1);
   const std::string T = Mid(L, s + 4, 3);
   int p = s + 7;
   if (st.rx.RxTag != "LN2:") st.rx.RxTag = T + ":";
