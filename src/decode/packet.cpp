@@ -22,10 +22,13 @@ std::string_view MidView(std::string_view s, long start, long len) {
   return s.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
-// The first "*" of the line lies after the source field.
-bool Digipeated(std::string_view line, int s) {
-  const size_t star = line.find('*');
-  return star != std::string_view::npos && static_cast<long>(star) + 1 > s;
+// A "*" after a digipeater's callsign says it repeated the packet. Only the header after the
+// source field is looked at (to the end of a line without a header colon): a "*" in the
+// information field, an object's kind say, is text.
+bool Digipeated(std::string_view line, int s, int c) {
+  const size_t from = static_cast<size_t>(std::max(s, 0));
+  const size_t to = c > 0 ? std::min(static_cast<size_t>(c - 1), line.size()) : line.size();
+  return from < to && line.substr(from, to - from).find('*') != std::string_view::npos;
 }
 
 // Column s of the source field's end: one before the first ">" at column 4 or later.
@@ -65,8 +68,8 @@ Packet SplitPacket(std::string line, bool aea) {
   std::string_view src = l.substr(0, static_cast<size_t>(p.s));
   if (!src.empty() && src.back() == '*') src.remove_suffix(1);
   p.call10 = Call10(src);
-  p.digipeated = Digipeated(l, p.s);
   p.c = static_cast<int>(basic::Instr(l, ":", 7));
+  p.digipeated = Digipeated(l, p.s, p.c);
   // An AEA TNC chains the digipeaters of a heard packet with further ">" marks; the last one
   // before the colon introduces the destination.
   long lastGt = p.s + 1;
@@ -84,7 +87,7 @@ Packet Rewritten(const Packet& p, std::string line) {
   q.destAt = p.destAt;
   q.c = p.c;
   q.call10 = p.call10;
-  q.digipeated = Digipeated(q.line, q.s);
+  q.digipeated = Digipeated(q.line, q.s, q.c);
   return q;
 }
 
@@ -95,7 +98,7 @@ Packet MadePacket(std::string line, int c, std::string call10) {
   q.destAt = q.s + 2;
   q.c = c;
   q.call10 = std::move(call10);
-  q.digipeated = Digipeated(q.line, q.s);
+  q.digipeated = Digipeated(q.line, q.s, q.c);
   return q;
 }
 

@@ -17,7 +17,7 @@ struct Packet {
                             // before the colon of an AEA TNC's chained header
   int c = 0;                // column of the ":" that ends the header: the first at column 7 or later (0: none)
   std::string call10;       // the source callsign without a trailing "*", padded to 10
-  bool digipeated = false;  // the line's first "*" stands after the source field
+  bool digipeated = false;  // a "*" stands in the header after the source field: a digipeater repeated it
 
   // Columns 1..s, as received.
   std::string_view source() const;

@@ -28,11 +28,13 @@ TEST(SplitPacket, FieldsOfAMonitoredLine) {
       {"N0CALL>ZOVA:Hello", false, 6, 12, "N0CALL    ", false, "ZOVA", "ZOVA", "Hello"},
       {"N0CALL>ZOVA,RELAY*,WIDE2-1:hi there", false, 6, 27, "N0CALL    ", true, "ZOVA", "ZOVA,RELAY*,WIDE2-1",
        "hi there"},
-      // A "*" anywhere after the source counts, in the information field too.
-      {"N0CALL>ZOVA:*object", false, 6, 12, "N0CALL    ", true, "ZOVA", "ZOVA", "*object"},
-      // The source's own "*" is dropped from the callsign field; being the line's first "*",
-      // it is no digipeat mark.
-      {"KB1ABC-9*>ZOVA,RELAY*:x1", false, 9, 22, "KB1ABC-9  ", false, "ZOVA", "ZOVA,RELAY*", "x1"},
+      // A "*" in the information field (an object's kind) is no digipeat mark.
+      {"N0CALL>ZOVA:*object", false, 6, 12, "N0CALL    ", false, "ZOVA", "ZOVA", "*object"},
+      {"N0CALL>ZOVA,RELAY:FIRE     *092345z", false, 6, 18, "N0CALL    ", false, "ZOVA", "ZOVA,RELAY",
+       "FIRE     *092345z"},
+      // The source's own "*" is dropped from the callsign field; the path's mark counts.
+      {"KB1ABC-9*>ZOVA,RELAY*:x1", false, 9, 22, "KB1ABC-9  ", true, "ZOVA", "ZOVA,RELAY*", "x1"},
+      {"KB1ABC-9*>ZOVA:x1", false, 9, 15, "KB1ABC-9  ", false, "ZOVA", "ZOVA", "x1"},
       // Chained headers: the last ">" before the colon (each looked for 5 columns on) leads the
       // destination when the TNC is an AEA unit.
       {"N0CALL>RELAY>WIDE>ZOVA:x", true, 6, 23, "N0CALL    ", false, "ZOVA", "RELAY>WIDE>ZOVA", "x"},
@@ -69,15 +71,14 @@ TEST(SplitPacket, InformationColumnsAndNothingBeyondTheLine) {
   EXPECT_EQ(p.Info(1000), '\0');
 }
 
-TEST(Rewritten, KeepsTheHeaderAndReadsTheNewLinesMarks) {
+TEST(Rewritten, KeepsTheHeader) {
   const Packet p = SplitPacket("N0CALL>Q5PS6U:x1234567", false);
-  const Packet q = Rewritten(p, "N0CALL>Q5PS6U:@151200/ digipeated? *");
+  const Packet q = Rewritten(p, "N0CALL>Q5PS6U:@151200/ not digipeated *");
   EXPECT_EQ(q.c, p.c);
   EXPECT_EQ(q.s, p.s);
   EXPECT_EQ(q.call10, p.call10);
-  EXPECT_EQ(q.info(), "@151200/ digipeated? *");
-  EXPECT_FALSE(p.digipeated);
-  EXPECT_TRUE(q.digipeated) << "the mark is read from the new line";
+  EXPECT_EQ(q.info(), "@151200/ not digipeated *");
+  EXPECT_FALSE(q.digipeated) << "a \"*\" in the information field is no mark";
 }
 
 TEST(MadePacket, FindsTheSourceFieldAsInAReceivedLine) {

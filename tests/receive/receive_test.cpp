@@ -117,6 +117,12 @@ TEST(DoRcvPkt, RepeatsRefreshOnlyAndChangesAreLogged) {
   EXPECT_EQ(t.LPath[1].cols(1, 18), "*N0CALL>ZOVA:     ");
   s.Hear("N0CALL>ZOVA,RELAY*:Beacon three\r");
   EXPECT_EQ(t.LPath[1].cols(1, 20), "*N0CALL>ZOVA,RELAY*:");
+  // Heard directly is told by the path, not by a "*" in the text.
+  RxStation d;
+  d.Hear("N0CALL>ZOVA:*** QST ***\r");
+  EXPECT_EQ(d.st().tbl.LPath[1].cols(1, 13), "*N0CALL>ZOVA:");
+  d.Hear("N0XYZ>ZOVA,RELAY*:*** QST ***\r");
+  EXPECT_EQ(d.st().tbl.LPath[2].cols(1, 20), " N0XYZ>ZOVA,RELAY*: ");
   // Changes beep once each; sound can be switched off.
   s.ts.plat().speaker().ClearPlayed();
   s.st().cfg.beepsOff = true;
@@ -136,6 +142,9 @@ TEST(DoRcvPkt, FiltersAndModes) {
        "N0CALL>ZOVA,RELAY*:via a digi", "To?", false},
       {"direct filter keeps a direct one", [](Station& st) { st.mode.directFilter = true; },
        "N0CALL>ZOVA:direct", "New:", true},
+      // The "*" of an object's kind is no digipeat mark.
+      {"direct filter keeps a directly heard object", [](Station& st) { st.mode.directFilter = true; },
+       "N0CALL>ZOVA:FIRE     *092345z3859.11N/07629.11W:fire", "New:", true},
       {"HF gate filter", [](Station& st) { st.mode.hfGate = true; }, "N0CALL>ZOVA,GATE:gated", "GFL*", false},
       {"other packets accepted", [](Station& st) { st.cfg.otherBcns = true; }, "N0CALL>APRS:other", "BCN:", true},
       {"SPCL takes SPCL", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>SPCL:special", "New:", true},
