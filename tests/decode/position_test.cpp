@@ -8,10 +8,10 @@
 
 #include "core/station.h"
 #include "core/tables.h"
+#include "decode/decode_station.h"
 #include "decode/decoders.h"
 #include "decode/packet.h"
 #include "decode/position.h"
-#include "test_station.h"
 
 namespace zova {
 
@@ -19,31 +19,11 @@ using namespace zova::decode;
 
 namespace {
 
-using test::TestStation;
+using test::DecodeStation;
+using test::Rec;
 
 // A packet of N0CALL with the given information field.
 Packet Heard(const std::string& info) { return SplitPacket("N0CALL>ZOVA:" + info, false); }
-
-// A record of exactly 80 columns, as the P-List holds it.
-std::string Rec(const std::string& text) {
-  std::string r = text.substr(0, 80);
-  r.resize(80, ' ');
-  return r;
-}
-
-// For the decoders that read or register stations: the own records and an open hour slot,
-// stamped 15th 12:00 ("151200").
-struct DecodeStation {
-  TestStation ts;
-  DecodeStation() {
-    auto& s = ts.st();
-    UpdateStamps(s);
-    BuildOwnRecords(s, "KB1ABC-9");
-    OpenHourSlot(s, 12);
-  }
-  Station& st() { return ts.st(); }
-  Tables& t() { return ts.st().tbl; }
-};
 
 TEST(ReadPosRpt, TheBlockTheCandidateRecordAndTheComment) {
   struct Case {

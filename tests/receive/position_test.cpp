@@ -9,12 +9,12 @@
 #include "core/basic.h"
 #include "core/station.h"
 #include "core/tables.h"
+#include "decode/decode_station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "files/config.h"
 #include "geo/geometry.h"
 #include "receive/receive.h"
-#include "test_station.h"
 
 namespace zova {
 
@@ -25,30 +25,14 @@ using namespace zova::receive;
 
 namespace {
 
-using test::TestStation;
+using test::Rec;
 
 // A station with its own callsign and an open hour slot, stamped 15th 12:00 ("151200").
-struct PosStation {
-  TestStation ts;
-  PosStation() {
-    auto& s = ts.st();
-    UpdateStamps(s);
-    BuildOwnRecords(s, "KB1ABC-9");
-    OpenHourSlot(s, 12);
-  }
-  Station& st() { return ts.st(); }
-  Tables& t() { return ts.st().tbl; }
+struct PosStation : test::DecodeStation {
   // One monitored line through the receive routine, as the receive loop hands it on.
   RxResult Hear(const std::string& line) { return DoRcvPkt(st(), line); }
   std::string Latest(int i) { return std::string(t().LList[i].trimmed()); }
 };
-
-// A record of exactly 80 columns, as the P-List holds it.
-std::string Rec(const std::string& text) {
-  std::string r = text.substr(0, 80);
-  r.resize(80, ' ');
-  return r;
-}
 
 // The candidate record a line left for the receive loop, blank when none.
 std::string Candidate(const RxResult& r) { return r.NewPos ? r.NewPos->str() : Rec(""); }

@@ -1,5 +1,5 @@
-// A station for the grid-square tests: the own records and a helper that runs a report through
-// the grid branch.
+// A station for the tests of the decoders that read or register stations: the own records, an
+// open hour slot, and a helper that runs a report through the grid branch.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ using namespace zova::decode;
 using test::TestStation;
 
 // A station with its own callsign, stamped 15th 12:00 ("151200").
-struct GridStation {
+struct DecodeStation {
   TestStation ts;
-  GridStation() {
+  DecodeStation() {
     auto& s = ts.st();
     UpdateStamps(s);
     BuildOwnRecords(s, "KB1ABC-9");
@@ -42,6 +42,7 @@ struct GridStation {
   }
 };
 
+// A record of exactly 80 columns, as the P-List holds it.
 inline std::string Rec(const std::string& text) {
   std::string r = text.substr(0, 80);
   r.resize(80, ' ');
