@@ -2,6 +2,9 @@
 #include "receive/receive.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/basic.h"
 #include "core/screen.h"
