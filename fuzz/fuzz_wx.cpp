@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/station.h"
@@ -35,9 +36,8 @@ struct Fixture {
   platform::MemoryPort* wxPort = nullptr;
   Fixture() {
     auto& st = ts.st();
-    st.cfg.myCall = "N0WX     ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0WX");
     OpenHourSlot(st, 12);
     auto port = std::make_unique<platform::MemoryPort>();
     wxPort = port.get();
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f->wxPort->Feed(text.substr(at, 1000));
     st.core.lastDevRead = -1e9;
     try {
-      if (wx::WxStationStep(st)) lists::PositUpdate(st);
+      if (std::optional<Rec80> own = wx::WxStationStep(st)) lists::PositUpdate(st, 0, *own);
     } catch (const platform::IoError&) {
       // a full buffer is reported as the port would; the station goes on
     }
@@ -97,10 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = text.find_first_of("\r\n", start);
     const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? text.size() : end + 1;
-    receive::DoRcvPkt(st, "KB0WX>WX:" + line.substr(0, 110));
-    if (st.rx.posUpdate) lists::PositUpdate(st);
-    st.rx.posUpdate = false;
-    if (wx::WxRemote(st, line, Call10("KB0WX"))) wx::WxHeard(st, t.PIdx, t.NewPos);
+    receive::RxResult r = receive::DoRcvPkt(st, "KB0WX>WX:" + line.substr(0, 110));
+    if (r.NewPos && r.entry >= 0) lists::PositUpdate(st, r.entry, *r.NewPos);
+    if (std::optional<wx::WxUpdate> u = wx::WxRemote(st, line, Call10("KB0WX"))) wx::WxHeard(st, u->entry, u->rec);
     wx::WxLine(st, line, st.cfg.rainRes, (flags & 1) != 0);
     wx::NwsBlock(line);
     wx::ReadNwsSite(line);

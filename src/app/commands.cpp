@@ -121,7 +121,7 @@ void ShowJustMenu(Station& st) {
   u.restricted = true;
   u.filter = filter;
   u.starMap = false;
-  if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
+  if (st.pages.Page == Page::Posits || st.pages.Page == Page::PositsJust) {
     lists::ShowPositsJust(st);
   } else {
     MapAgain(st);
@@ -152,13 +152,13 @@ void WxMenu(Station& st) {
   } else if (k == "E") {
     wx::WxEntry(st);
     wx::WxShow(st, 0);
-    if (st.tbl.Page == "MAP") symbols::DrawUnitEntry(st, 0, 0);
+    if (st.pages.Page == Page::Map) symbols::DrawUnitEntry(st, 0, 0);
   } else if (k == "G" || k == "L") {
     const float range = st.view.Range;
     if (k == "G") wx::NwsLoad(st);
     else wx::NwsParse(st);
     // Every unit again; a map range the NWS area changed needs the whole map.
-    if (st.tbl.Page != "MAP" || st.view.Range != range) PageAgain(st);
+    if (st.pages.Page != Page::Map || st.view.Range != range) PageAgain(st);
     else symbols::DrawAllUnits(st);
   } else if (k == "Q") {
     transmit::SendPacket(st, "?WX?", st.tx.UnPath);
@@ -206,19 +206,19 @@ bool ShowPathHelp(Station& st) {
 }
 
 void PageAgain(Station& st) {
-  if (st.tbl.Page == "POSITS-J") lists::ShowPositsJust(st);
+  if (st.pages.Page == Page::PositsJust) lists::ShowPositsJust(st);
   else if (lists::IsListPage(st)) lists::RedrawPage(st);
   else MapAgain(st);
 }
 
 void PathWithHelp(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   if (!ShowPathHelp(st)) {
     transmit::PathCommand(st);
     return;
   }
   transmit::PathCommand(st);
-  st.tbl.Page = page;
+  st.pages.Page = page;
   PageAgain(st);
 }
 

@@ -115,7 +115,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
   auto& scr = st.scr();
   // Tables and arrays are dimensioned with the station itself.
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   st.plat.speaker().Play(kStartTune);
   st.core.ScrRows = 25;
   st.core.Rows43Ok = 25;
@@ -123,7 +123,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
 
   ParseSwitches(st, opt.switches);
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "NOCALL");
 
   if (files::LoadConfig(st) == platform::kErrFileNotFound) {
     files::FirstSetup(st);
@@ -132,7 +132,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
     scr.Cls();
   }
   if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
-  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
+  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(OwnCall(st).substr(0, 9)));
 
   if (!maps::MapReadList(st, st.core.configLoaded ? maps::MapListRead::StartWithView : maps::MapListRead::StartNoView))
     return false;
@@ -170,7 +170,7 @@ bool MainLoopPass(Station& st) {
     receive::RxLoop(st);
     busy = true;
   }
-  c.rxLine.clear();
+  st.rx.rxLine.clear();
   if (KeyDispatch(st)) busy = true;
   auto& cfg = st.cfg;
   if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {
@@ -184,9 +184,11 @@ bool MainLoopPass(Station& st) {
     gps::HspStep(st);
   }
   // The weather station on the second port.
-  if (cfg.wxStation && !cfg.port2Off && wx::WxStationStep(st)) {
-    lists::PositUpdate(st);
-    busy = true;
+  if (cfg.wxStation && !cfg.port2Off) {
+    if (std::optional<Rec80> own = wx::WxStationStep(st)) {
+      lists::PositUpdate(st, 0, *own);
+      busy = true;
+    }
   }
   gps::StreetLogStep(st);
   return busy;

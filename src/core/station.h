@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/basic.h"
 #include "core/record.h"
@@ -59,7 +60,6 @@ struct Settings {
   float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
   std::string QueryText = "?ZOVA?";
   std::string ssidSyms = "aBfbYX's>SOjRkv";  // symbols chosen by a callsign's SSID 1..15
-  std::string myCall = "NOCALL   ";      // own callsign, 9 characters
 };
 
 // Operating modes (MODES and CONTROLS menus).
@@ -180,8 +180,6 @@ struct CoreState {
   std::string FileReason;  // why the last file operation failed, in the system's words
   std::string LastKey, LastCmd = "L", PendKey;
   std::string windowTitle;  // what the window's title bar was last given
-  std::string rxLine;       // the received-line buffer (A$ of the error dump)
-  std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick
   double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
   double hspSince = 0;      // the shared line was last switched to the GPS
@@ -201,8 +199,12 @@ struct CoreState {
   bool qrt = false;         // QrtFlag: the own mobile is parked
 };
 
-// The receive path: the line being taken apart, and the small monitors of the channel.
+// The receive path: the line being taken apart, its disposition, and the small monitors of
+// the channel.
 struct RxState {
+  std::string rxPend;                   // TNC characters not yet forming a line
+  std::string rxLine;                   // the line being processed, as the error dump shows it (A$)
+  std::string RxTag = "    ";           // the disposition of the last line, shown on the bottom line
   std::array<std::string, 13> ViewBuf;  // the last received lines, a ring
   int ViewPos = 0;                      // slot the next line goes to
   int PktCount = 0;                     // packets since the last channel-load estimate
@@ -213,16 +215,53 @@ struct RxState {
   double watchedAt = -1;                // Space mode: the watched station last heard
   double lastPingAlert = -1e9;
   std::string lastIdent;                // the last "!ZOVA1<" identification string
-  std::string RxCall;                   // source callsign of the packet, 10 characters
-  std::string destPath;                 // destination and path of the packet
-  bool posUpdate = false;               // the packet gave NewPos for PositUpdate
-  std::string followOn;                 // a line built from the packet, processed next
-  int nmeaUnit = -1;                    // P-List entry of an NMEA unit positioned by the packet
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 
+// The page on view: the map, a list page, a message page, help, or a screen of its own.
+enum class Page {
+  Other,       // "OTHR": start-up, set-up and menu screens
+  Map,         // "MAP"
+  Posits,      // "POSITS"
+  PositsJust,  // "POSITS-J": POSITS restricted by the SHOW JUST filter
+  Latest,      // "LSL": LATEST
+  HeardLog,    // "LSH": HEARD LOG
+  Digis,       // "LSD": digipeaters (and the DX message list)
+  AllBcns,     // "ALL": ALL BEACONS
+  View,        // "VIEW": the packets as received
+  Msgs,        // "MSGS"
+  Mail,        // "MAIL"
+  Bltns,       // "BLTNS": bulletins
+  Help,        // "HELP"
+  DigiPath,    // "DIGipath": the digipeater path screen
+  None,        // "none": the replay draws on its own; no page keeps itself current
+};
+
+// The name each page has always had.
+constexpr std::string_view PageName(Page p) {
+  switch (p) {
+    case Page::Other: return "OTHR";
+    case Page::Map: return "MAP";
+    case Page::Posits: return "POSITS";
+    case Page::PositsJust: return "POSITS-J";
+    case Page::Latest: return "LSL";
+    case Page::HeardLog: return "LSH";
+    case Page::Digis: return "LSD";
+    case Page::AllBcns: return "ALL";
+    case Page::View: return "VIEW";
+    case Page::Msgs: return "MSGS";
+    case Page::Mail: return "MAIL";
+    case Page::Bltns: return "BLTNS";
+    case Page::Help: return "HELP";
+    case Page::DigiPath: return "DIGipath";
+    case Page::None: return "none";
+  }
+  return "";
+}
+
 // The list pages: where each one starts, and what the page on view shows.
 struct ListPages {
+  zova::Page Page = zova::Page::Other;  // the page on view
   int listFirst = 0;     // LATEST, HEARD LOG and digipeater pages share it
   int positsFirst = 0;   // POSITS page
   int allFirst = 0;      // ALL BEACONS page
@@ -232,7 +271,14 @@ struct ListPages {
   // The selected row of a list page, counted as the hook commands count it: the text row
   // above the line (the first listed line, on row 6, is row 5); 0 when none is selected.
   int listRow = 0;
-  std::string listRowOf;               // the page (and its first line) listRow belongs to
+  // The page, and the first line shown on it, that listRow belongs to.
+  zova::Page listRowPage = zova::Page::Other;
+  int listRowFirst = -1;
+  bool RowBelongsHere() const { return listRowPage == Page && listRowFirst == firstShown; }
+  void MarkRowHere() {
+    listRowPage = Page;
+    listRowFirst = firstShown;
+  }
   int StepIdx = 0;                     // P-List entry the "+" and "-" keys reached
   float HookX = -100, HookY = -100;    // screen point of the last hook ring
 };

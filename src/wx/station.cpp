@@ -121,7 +121,7 @@ std::string WxLine(Station& st, std::string_view line, int m, bool exact, WxSamp
   return WxBlock(*s, RainText(st.wx, s->rain, m, now.minute / 10, now.hour));
 }
 
-bool WxStation(Station& st, std::string_view line) {
+std::optional<Rec80> WxStation(Station& st, std::string_view line) {
   auto& t = st.tbl;
   auto& w = st.wx;
   PrintAt(st, 1, 17, "     Getting WX station data      ");
@@ -129,11 +129,11 @@ bool WxStation(Station& st, std::string_view line) {
   const std::string block = WxLine(st, line, st.cfg.rainRes, true, &s);
   if (block.empty()) {
     const std::string shown = Printable(line);
-    if (shown.empty()) return false;
+    if (shown.empty()) return std::nullopt;
     const std::string text = basic::Left(shown, 34);
     PrintAt(st, 1, 17, text);
     LineUnder(st, 1, 13, 16 * 8, static_cast<int>(16 + text.size()) * 8 - 1);
-    return false;
+    return std::nullopt;
   }
   Rec80 rec = t.PList[0];
   rec.put(44, block);
@@ -148,16 +148,14 @@ bool WxStation(Station& st, std::string_view line) {
   const bool changed = basic::Mid(block, 10) != basic::Mid(w.prevBlock, 10) || (wind != 0 && s.speed > wind);
   if (changed && tx.PosNext - now > tx.MovePer) tx.PosNext = now - 1;
   w.prevBlock = block;
-
-  t.NewPos = rec;
   t.PIdx = 0;
-  return true;
+  return rec;
 }
 
-bool WxStationStep(Station& st) {
+std::optional<Rec80> WxStationStep(Station& st) {
   auto& w = st.wx;
   const int n = st.core.port2Com;
-  if (!n) return false;
+  if (!n) return std::nullopt;
   // Everything waiting is taken in, so that a station that floods never overflows the port;
   // only its last complete line is kept.
   const int waiting = st.plat.ComWaiting(n);
@@ -171,24 +169,23 @@ bool WxStationStep(Station& st) {
   }
   auto& c = st.core;
   const double now = st.Timer();
-  if (!w.lineFresh || !(std::abs(now - c.lastDevRead) > st.cfg.devPeriod)) return false;
+  if (!w.lineFresh || !(std::abs(now - c.lastDevRead) > st.cfg.devPeriod)) return std::nullopt;
   c.lastDevRead = now;
   w.lineFresh = false;
   return WxStation(st, w.lastLine);
 }
 
-bool WxRemote(Station& st, const std::string& info, const std::string& call10) {
+std::optional<WxUpdate> WxRemote(Station& st, std::string_view info, std::string_view call10) {
   auto& t = st.tbl;
-  t.RxTag = "WX:";
+  st.rx.RxTag = "WX:";
   const std::string block = WxLine(st, info, kRawRain, !info.empty() && info[0] == '*');
-  if (block.empty()) return false;
-  if (FindP(st, call10) <= 0 || t.PList[t.PIdx].col(44) != '_') return false;
-  Rec80 rec = t.PList[t.PIdx];
-  rec.putField(11, 25, t.RecStamp + t.PosStamp);
-  rec.put(44, block);
-  rec.put(69, "remote) ");
-  t.NewPos = rec;
-  return true;
+  if (block.empty()) return std::nullopt;
+  if (FindP(st, call10) <= 0 || t.PList[t.PIdx].col(44) != '_') return std::nullopt;
+  WxUpdate u{t.PIdx, t.PList[t.PIdx]};
+  u.rec.putField(11, 25, t.RecStamp + t.PosStamp);
+  u.rec.put(44, block);
+  u.rec.put(69, "remote) ");
+  return u;
 }
 
 }  // namespace zova::wx

@@ -50,19 +50,24 @@ std::string WxLine(Station& st, std::string_view line, int m, bool exact, WxSamp
 
 // The weather station on the second port, called by the main loop: takes in what the station
 // sent (its last complete line is kept), and once FixPer seconds have passed since the last
-// reading and a new line has come, reads it (WxStation). Returns true when NewPos holds the
-// own record for PositUpdate (PIdx is 0).
-bool WxStationStep(Station& st);
-// One reading of the station's line: a good line gives the own record its block (and its
-// time stamp, unless in grid-square mode) in NewPos, shows the readout, and makes the own
+// reading and a new line has come, reads it (WxStation). Returns the own record for
+// PositUpdate on entry 0 when the line was a reading.
+std::optional<Rec80> WxStationStep(Station& st);
+// One reading of the station's line: a good line gives a copy of the own record its block
+// (and its time stamp, unless in grid-square mode), shows the readout, and makes the own
 // report due at once when the weather changed and the report was due later than MovePer;
-// anything else is shown where the readout goes. Returns true for a good line.
-bool WxStation(Station& st, std::string_view line);
+// anything else is shown where the readout goes and gives none.
+std::optional<Rec80> WxStation(Station& st, std::string_view line);
 
+// A candidate record for P-List entry `entry`.
+struct WxUpdate {
+  int entry = -1;
+  Rec80 rec;
+};
 // A raw weather line in a packet from the station call10 (info: the information field, "#"
 // or a 14-character "*" form). When the station is in the P-List with the weather symbol,
-// NewPos becomes its record with the new block and stamps, marked "remote) " from column
-// 69, and the result is true (the caller applies it). RxTag is "WX:".
-bool WxRemote(Station& st, const std::string& info, const std::string& call10);
+// its record with the new block and stamps, marked "remote) " from column 69, for the caller
+// to apply; none otherwise. RxTag is "WX:".
+std::optional<WxUpdate> WxRemote(Station& st, std::string_view info, std::string_view call10);
 
 }  // namespace zova::wx

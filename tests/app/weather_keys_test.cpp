@@ -26,9 +26,8 @@ struct WxKeys {
   test::TestStation ts{{2024, 6, 15, 12, 0, 0}};
   WxKeys() {
     auto& s = st();
-    s.cfg.myCall = "N0DEMO   ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "N0DEMO");
     s.tbl.PList[0].put(26, "3848.00N/09730.00W-Home");
     InstallHooks(s);
   }

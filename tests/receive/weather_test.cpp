@@ -21,9 +21,8 @@ struct WxStation {
   platform::MemoryPort* tnc = nullptr;
   WxStation() {
     auto& s = st();
-    s.cfg.myCall = "N0DEMO   ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "N0DEMO");
     OpenHourSlot(s, 12);
     s.cfg.wxLimits = {90, -99, 99, 99, 100, 1024};  // 90 F, 100 miles
     s.view.CenLat = 38.5f;
@@ -68,7 +67,7 @@ TEST(ReceiveWeather, RelayedRawLinesUpdateAPlacedWeatherStation) {
             "KB0WX     151205 @151205/3845.00N/09740.00W_360/011/T091/r0288/U-II(remote)");
   EXPECT_EQ(t.PList[car].cols(44, 51), ">090/005");
   EXPECT_EQ(std::string(t.LList[FindL(st, Call10("KB0WX"))].trimmed()), latest) << "the raw line is not its text";
-  EXPECT_EQ(t.RxTag, "WX:");
+  EXPECT_EQ(st.rx.RxTag, "WX:");
   EXPECT_EQ(t.PCnt, 2);
 }
 

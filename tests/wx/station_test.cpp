@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,9 +121,8 @@ struct PortStation {
   platform::MemoryPort* port = nullptr;
   PortStation() {
     auto& s = st();
-    s.cfg.myCall = "N0WX     ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "N0WX");
     s.tbl.PList[0].put(26, "3848.00N/09730.00W-Home");
     s.cfg.wxStation = true;
     s.cfg.rainRes = 100;
@@ -143,9 +143,9 @@ TEST(WxStationStep, ReadsTheLastLineEveryFixPerAndShowsNoiseWhereTheReadoutGoes)
   st.tx.PosNext = st.Timer() + 1000;
   // A line the cable garbled, then good ones: the last one counts.
   p.port->Feed("*80A9600000120\r\n*9129300000120\r\n*E1C80000");
-  ASSERT_TRUE(WxStationStep(st));
-  EXPECT_EQ(st.tbl.PIdx, 0);
-  EXPECT_EQ(std::string(st.tbl.NewPos.trimmed()),
+  std::optional<Rec80> own = WxStationStep(st);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(std::string(own->trimmed()),
             "N0WX      151425 @151425/3848.00N/09730.00W_202/018/T091/R000/U-II(auto)");
   EXPECT_EQ(st.scr().TextRow(1).substr(16, 34), " N0WX     202:18 MPH 091\xF8" "F 0.00 in");
   // The weather changed and the report was due later than MovePer: it is due now.
@@ -156,8 +156,9 @@ TEST(WxStationStep, ReadsTheLastLineEveryFixPerAndShowsNoiseWhereTheReadoutGoes)
   p.port->Feed("00123\r\n*E1C8000000123\r\n");
   EXPECT_FALSE(WxStationStep(st));
   p.ts.clock().Advance(16);
-  ASSERT_TRUE(WxStationStep(st));
-  EXPECT_EQ(st.tbl.NewPos.cols(44, 67), "_315/028/T072/R003/P003/");
+  own = WxStationStep(st);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->cols(44, 67), "_315/028/T072/R003/P003/");
 
   // A station that sends nothing more gives no reading; noise is shown, not converted.
   p.ts.clock().Advance(30);
@@ -166,7 +167,6 @@ TEST(WxStationStep, ReadsTheLastLineEveryFixPerAndShowsNoiseWhereTheReadoutGoes)
   p.ts.clock().Advance(30);
   EXPECT_FALSE(WxStationStep(st));
   EXPECT_EQ(st.scr().TextRow(1).substr(16, 34), std::string(34, 'x'));
-  EXPECT_EQ(st.tbl.NewPos.cols(44, 67), "_315/028/T072/R003/P003/");
 }
 
 TEST(WxRemote, GivesAPlacedWeatherStationItsRelayedReading) {
@@ -178,12 +178,14 @@ TEST(WxRemote, GivesAPlacedWeatherStationItsRelayedReading) {
   t.PList[1] = "KB0WX     151200 @151200z3845.00N/09740.00W_090/005/T070/U-II(auto)";
   AddP(st, Call10("CAR"));
   t.PList[2] = "CAR       151200 @151200z3845.00N/09740.00W>090/005";
-  ASSERT_TRUE(WxRemote(st, "*80A9600000120", Call10("KB0WX")));
-  EXPECT_EQ(t.RxTag, "WX:");
-  EXPECT_EQ(t.PIdx, 1);
-  EXPECT_EQ(std::string(t.NewPos.trimmed()), "KB0WX     151425 @151425/3845.00N/09740.00W_180/010/T094/r0288/U-II(remote)");
-  ASSERT_TRUE(WxRemote(st, "#80A9600000120", Call10("KB0WX")));
-  EXPECT_EQ(t.NewPos.cols(44, 56), "_180/006/T094");
+  std::optional<WxUpdate> u = WxRemote(st, "*80A9600000120", Call10("KB0WX"));
+  ASSERT_TRUE(u);
+  EXPECT_EQ(st.rx.RxTag, "WX:");
+  EXPECT_EQ(u->entry, 1);
+  EXPECT_EQ(std::string(u->rec.trimmed()), "KB0WX     151425 @151425/3845.00N/09740.00W_180/010/T094/r0288/U-II(remote)");
+  u = WxRemote(st, "#80A9600000120", Call10("KB0WX"));
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->rec.cols(44, 56), "_180/006/T094");
   // Not a weather station, not placed, or no reading: nothing to apply.
   EXPECT_FALSE(WxRemote(st, "*80A9600000120", Call10("CAR")));
   EXPECT_FALSE(WxRemote(st, "*80A9600000120", Call10("NOBODY")));

@@ -52,9 +52,8 @@ TEST(WxEntryBlock, EachFieldFollowsItsRule) {
 TEST(WxEntryDialog, WritesTheOwnRecordsAndMakesBothReportsDueEvery15Seconds) {
   TestStation ts({2024, 6, 15, 12, 34, 0});
   auto& st = ts.st();
-  st.cfg.myCall = "N0WX     ";
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "N0WX");
   st.tbl.PList[0].put(26, "3848.00N/09730.00W-Home");
   for (const char* reply : {"200", "10", "63", "53", "", "995", "Thunder to the west"}) {
     for (const char* c = reply; *c; ++c) ts.plat().TypeAhead(std::string(1, *c));
