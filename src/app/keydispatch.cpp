@@ -33,6 +33,7 @@
 #include "transmit/posit.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/weather.h"
 
 namespace zova::app {
 
@@ -119,9 +120,11 @@ void CommandKey(Station& st, char k) {
     case 'W':
       WxMenu(st);
       break;
-    case 'N':
-      NotAvailable(st);
+    case 'N': {
+      const int i = wx::WxNext(st);
+      if (i >= 0) lists::HookShow(st, i);
       break;
+    }
     case 'Z':
       CycleToggle(st);
       break;

@@ -88,6 +88,7 @@ void PCmds(Station& st, int i) {
     t.TrackIdx = t.TrackIdx != i ? i : -1;
   } else if (k == "A") {
     t.AlarmIdx = t.AlarmIdx != i ? i : -1;
+    if (t.AlarmIdx < 0) st.wx.alarmHeard = false;
   }
   ClearRow(st, PromptRow(st));
   if (st.pages.Page != Page::Posits) return;

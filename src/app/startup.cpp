@@ -27,6 +27,8 @@
 #include "platform/shell.h"
 #include "receive/receive.h"
 #include "tnc/ports.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::app {
 
@@ -105,6 +107,7 @@ void InstallHooks(Station& st) {
   h.writeTrack = [](Station& s) { files::WriteTrack(s); };
   h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
+  h.wxAlarm = [](Station& s, const Rec80& rec) { return wx::WxAlarmTest(s, rec); };
 }
 
 bool StartUp(Station& st, const StartOptions& opt) {
@@ -179,6 +182,13 @@ bool MainLoopPass(Station& st) {
     }
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
     gps::HspStep(st);
+  }
+  // The weather station on the second port.
+  if (cfg.wxStation && !cfg.port2Off) {
+    if (std::optional<Rec80> own = wx::WxStationStep(st)) {
+      lists::PositUpdate(st, 0, *own);
+      busy = true;
+    }
   }
   gps::StreetLogStep(st);
   return busy;

@@ -149,7 +149,6 @@ struct TxState {
   std::string AltBcnPath;   // the alternate beacon/position path kept by OPS-DIGI "A"
   std::string LastPosit, TncCmd;
   int QueryCount = 0;
-  double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none
   double beamHeadingAt = 0; // clock time an own DF beam heading was entered, 0 = none
   // Scheduler details.
   double ObjPause = 1;      // object pause factor: 2 on HF, 1 on VHF
@@ -348,6 +347,26 @@ struct GpsState {
   std::string logName;      // the open NMEA log file
 };
 
+// Weather: the readout units, the weather station's rain history and its last reading, the
+// place of the next-weather-station command, and the alarm waiting to sound. The alarm limits
+// are settings (cfg.wxLimits: high and low temperature in F, rain in tenths, wind in MPH,
+// range in miles, and a sixth value the configuration keeps).
+struct WxState {
+  bool WxMetric = false;          // readouts in KPH and Celsius (stored values stay MPH and F)
+  // Rain counter readings (hundredths of an inch): RainMin 0..5 the ten-minute slots of the
+  // hour, 7 the slot last written; RainHr 0..23 the hours, 26 the hour last written. 9 in
+  // RainMin 7 starts both rings again with the next reading, as at start-up.
+  std::array<long, 8> RainMin{0, 0, 0, 0, 0, 0, 0, 9};
+  std::array<long, 27> RainHr{};
+  std::string prevBlock;          // the weather station's previous block
+  std::string portPend;           // weather station characters not yet forming a line
+  std::string lastLine;           // its last complete line, converted at the next reading
+  bool lineFresh = false;         // lastLine came after the last reading
+  int nextIdx = 0;                // where the next-weather-station command goes on, -1 after a miss
+  bool alarmHeard = false;        // an alarm was raised and has not sounded yet
+  double alarmSoundedAt = -1e9;   // when the alarm last sounded
+};
+
 struct Station;
 
 // What a layer needs done by a layer above it. The top layer installs these at start-up
@@ -362,6 +381,9 @@ struct Hooks {
   std::function<void(Station&, int)> navOut;
   // A long operation keeps the station's periodic tick going (app).
   std::function<void(Station&)> tick;
+  // The weather alarm test of a record (wx): true when its weather raises the alarm. The
+  // unit drawing shows an alarming weather station in red.
+  std::function<bool(Station&, const Rec80&)> wxAlarm;
 };
 
 struct Station {
@@ -385,6 +407,7 @@ struct Station {
   SymbolState sym;
   UnitDisplay unit;
   GpsState gps;
+  WxState wx;
   MsgState msg;
   FileState files;
   basic::Random rnd;

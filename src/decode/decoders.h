@@ -17,8 +17,8 @@ struct Station;
 
 namespace zova::decode {
 
-// The weather alarm test's results. The weather alarms are not built yet, so no report is
-// tested and every one carries kWxAlarmNone.
+// The weather alarm test's results (the test itself is wx's, run by the receive routine on
+// weather reports; the decoders here leave kWxAlarmNone).
 inline constexpr int kWxAlarm = 12;
 inline constexpr int kWxAlarmNone = 0;
 

@@ -93,8 +93,8 @@ PosResult PosRpt(Station& st, const Packet& p, int latest) {
     none.tryGrid = !rep.block && (rep.gridType || st.mode.GridMode || st.mode.GridRx);
     return none;
   }
-  // A weather station's report would go through the weather alarm test here; the weather
-  // alarms are not built yet, so no report raises the alarm.
+  // A weather station's report goes through the weather alarm test in the receive routine
+  // (wx), which makes an alarming station the alarm station.
   return PosSeen(st, *rep.NewPos, rep.comment, rep.tail, latest, kWxAlarmNone);
 }
 

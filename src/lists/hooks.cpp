@@ -139,7 +139,8 @@ void HookAtCursor(Station& st) {
     ClearRow(st, PromptRow(st));
     return;
   }
-  // Enter on the hooked station lets it go.
+  // Enter on the hooked station lets it go, and quiets an alarm that has not sounded yet.
+  if (found == t.HookIdx) st.wx.alarmHeard = false;
   t.HookIdx = found == t.HookIdx ? -1 : found;
   HookShow(st, found);
   if (st.hooks.navOut) st.hooks.navOut(st, found);

@@ -21,6 +21,8 @@
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
 #include "transmit/scheduler.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::receive {
 
@@ -204,8 +206,8 @@ void Found(RxResult& out, decode::PosResult& r) {
   out.entry = r.entry;
 }
 
-// Queries, the identification string, pings and remote weather: true when the packet needs
-// nothing more (a "?WX?" query goes on as any other packet).
+// Queries, the identification string and pings: true when the packet needs nothing more (a
+// "?WX?" query goes on as any other packet).
 bool Handled(Station& st, const decode::Packet& p) {
   const std::string_view info = p.info();
   if (UCase(Left(info, 6)) == "?ZOVA?") {
@@ -229,16 +231,28 @@ bool Handled(Station& st, const decode::Packet& p) {
     }
     return true;
   }
-  // Remote weather reports: the weather decoder is not built yet, and such a report is
-  // neither decoded nor listed.
-  return info[0] == '#' || (info[0] == '*' && info.size() == 14);
+  return false;
+}
+
+// A weather station's raw line relayed in a packet ("#", or "*" and 13 digits): a station
+// placed as a weather station takes it, and its weather goes through the alarm test. True
+// for every such line, taken or not.
+bool RemoteWeather(Station& st, const decode::Packet& p, RxResult& out) {
+  const std::string_view info = p.info();
+  if (info.empty() || !(info[0] == '#' || (info[0] == '*' && info.size() == 14))) return false;
+  if (std::optional<wx::WxUpdate> u = wx::WxRemote(st, info, p.call10)) {
+    wx::WxHeard(st, u->entry, u->rec);
+    out.NewPos = u->rec;
+    out.entry = u->entry;
+  }
+  return true;
 }
 
 // The dispatch of an accepted packet on its information field. A decoder that turns the
 // packet into another (a relayed object, an NMEA field beacon) leaves the new one in p.
 void Dispatch(Station& st, decode::Packet& p, RxResult& out) {
   auto& t = st.tbl;
-  if (Handled(st, p)) return;
+  if (Handled(st, p) || RemoteWeather(st, p, out)) return;
   if (st.mode.SpaceMode && Instr(Mid(p.destPath(), 6), basic::RTrim(p.call10)) > 0) st.rx.watchedAt = st.Timer();
   // A kill is stored with "-" as the object's kind.
   const bool killMark = p.Info(10) == '_';
@@ -300,6 +314,8 @@ void Dispatch(Station& st, decode::Packet& p, RxResult& out) {
   decode::PosResult r = decode::PosRpt(st, p, t.LIdx);
   if (r.tryGrid) r = decode::GridReport(st, p, t.LIdx);
   if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
+  // The weather alarm test of a weather report.
+  if (r.NewPos) r.alarm = wx::WxHeard(st, r.entry, *r.NewPos);
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
   else UpdateLatest(st, p.call10, r.storeText ? std::string_view(r.latestText) : p.info());
   Found(out, r);

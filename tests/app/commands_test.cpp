@@ -161,8 +161,7 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
   };
   const std::string notYet = " That command is not available yet.";
   const Case cases[] = {
-      {{"W", "A"}, notYet}, {{"w", "e"}, notYet}, {{"W", "G"}, notYet}, {{"W", "L"}, notYet},
-      {{"N"}, notYet},      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
+      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
       {{"W", "S"}, "Not yet implemented.."},
   };
   for (const auto& c : cases) {
