@@ -12,6 +12,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "dx/telemetry.h"
 #include "files/filemenu.h"
 #include "files/quit.h"
 #include "files/replay.h"
@@ -277,9 +278,13 @@ void ExtendedKey(Station& st, int scan) {
       RowsToggle(st);
       break;
     case 30:  // Alt-A
+      DxCallAreas(st);
+      break;
     case 33:  // Alt-F
+      DxFilterKey(st);
+      break;
     case 20:  // Alt-T
-      NotAvailable(st);
+      dx::TlmPage(st, true);
       break;
     case 31:  // Alt-S
       files::SetupMenu(st);
