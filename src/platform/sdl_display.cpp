@@ -224,8 +224,13 @@ class SdlDisplay final : public Display {
           }
           break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
           // The texture's contents may be gone: it is filled again.
+          stale_ = true;
+          break;
+        case SDL_RENDER_DEVICE_RESET:
+          // The texture itself is gone: it is made again, and filled.
+          if (texture_) SDL_DestroyTexture(texture_);
+          texture_ = nullptr;
           stale_ = true;
           break;
         case SDL_KEYDOWN:
