@@ -122,6 +122,12 @@ std::string VisibleDrivers() {
   return list;
 }
 
+// ZOVA_SDL_RENDERER=1: draw through a renderer, for comparisons.
+bool RendererInEnvironment() {
+  const char* v = std::getenv("ZOVA_SDL_RENDERER");
+  return v && *v && std::string_view(v) != "0";
+}
+
 std::string NoDisplayText() {
   if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return "there is no display (DISPLAY is not set)";
   return SDL_GetError();
@@ -130,7 +136,7 @@ std::string NoDisplayText() {
 class SdlDisplay final : public Display {
  public:
   explicit SdlDisplay(const WindowOptions& options)
-      : integer_(options.integerScale), rendererAsked_(options.renderer || (Set("ZOVA_SDL_RENDERER") && std::string_view(std::getenv("ZOVA_SDL_RENDERER")) != "0")) {}
+      : integer_(options.integerScale), rendererAsked_(options.renderer || RendererInEnvironment()) {}
 
   ~SdlDisplay() override {
     if (texture_) SDL_DestroyTexture(texture_);
