@@ -91,12 +91,29 @@ BENCHMARK(BM_MapRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_ReadMapFile(benchmark::State& state) {
   const std::string text = FullMap(state.range(0) != 0);
   auto slot = std::make_unique<MapTable::Slot>();
-  for (auto _ : state) {
-    std::istringstream in(text);
-    benchmark::DoNotOptimize(ReadMapFile(in, 1, *slot));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadMapFile(text, 1, *slot));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadMapFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Loading such a map from the station directory on disk into a slot: the file read and the
+// parse, as the map page does when it needs a map it does not hold.
+void BM_MapLoad(benchmark::State& state) {
+  test::TestStation ts;
+  auto& st = ts.st();
+  const std::string text = FullMap(state.range(0) != 0);
+  std::filesystem::create_directories(ts.dir() / "MAPS");
+  std::ofstream(ts.dir() / "MAPS" / "FULL.MAP", std::ios::binary) << text;
+  std::ofstream(ts.dir() / "MAPLIST.USA") << "39\n98\n512\n0\n* BEGIN *\nFULL.MAP, 39, 98, 8192\n";
+  SetViewGeometry(st);
+  MapReadList(st, MapListRead::StartNoView);
+  for (auto _ : state) {
+    st.map.NextSlot = 0;
+    benchmark::DoNotOptimize(MapLoad(st, 1));
+  }
+  state.counters["points"] = st.map.slot[0].points;
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_MapLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,7 +77,7 @@ class StartedStation {
       end = end == std::string::npos || end < at ? std::min(lines.size(), at + 2000) : end + 1;
       tnc_->Feed(std::string_view(lines).substr(at, end - at));
       at = end;
-      while (tnc_->Waiting() > 0 || st().core.rxPend.find('\r') != std::string::npos) app::MainLoopPass(st());
+      while (tnc_->Waiting() > 0 || st().rx.rxPend.find('\r') != std::string::npos) app::MainLoopPass(st());
     }
     tnc_->TakeWritten();  // what the station sent (answers to queries, acks) is not kept
   }
@@ -106,7 +106,7 @@ void BM_StationReceives(benchmark::State& state) {
     if (++i == batches.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations() * kBatchLines);
-  state.SetLabel(std::string(kNames[state.range(0)]) + ", page " + s.st().tbl.Page);
+  state.SetLabel(std::string(kNames[state.range(0)]) + ", page " + std::string(PageName(s.st().pages.Page)));
 }
 BENCHMARK(BM_StationReceives)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 

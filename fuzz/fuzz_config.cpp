@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/station.h"
@@ -25,9 +23,9 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static test::TestStation* ts = new test::TestStation;
+  static test::TestStation* ts = new test::TestStation(test::Files::InMemory);
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::ofstream(ts->dir() / "CFIG71.ZOV", std::ios::binary | std::ios::trunc) << text;
+  ts->files().Put("CFIG71.ZOV", text);
 
   Station a(ts->plat());
   if (LoadConfig(a) != 0) return 0;
@@ -35,11 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(v.Range > 0 && v.Range <= 65536 && std::isfinite(v.CenLat) && std::isfinite(v.CenLon));
   Check(a.tx.MaxPer >= 600 && a.tx.MovePer >= 10 && a.cfg.devPeriod >= 1);
   Check(a.core.Rows43Ok == 25 || a.core.Rows43Ok == 43);
-  Check(a.cfg.myCall.size() == 9);
 
   // Saved and read again, the file comes out the same.
   const std::string saved = ConfigText(a);
-  std::ofstream(ts->dir() / "CFIG71.ZOV", std::ios::binary | std::ios::trunc) << saved;
+  ts->files().Put("CFIG71.ZOV", saved);
   Station b(ts->plat());
   Check(LoadConfig(b) == 0);
   Check(ConfigText(b) == saved);

@@ -5,9 +5,6 @@
 // across inputs, so the four slots fill and are replaced as in a running station.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/station.h"
@@ -26,11 +23,8 @@ constexpr const char* kList = "45 , latitude\n77 , longitude\n64 , range\n0 , x\
 constexpr const char* kMap = "45\n77\n100\n0\n0\n0\n0\nPlain\n 0,0\n15\n-100,-100\n100,100\n 0,-1\nTOWN, 45, 77, 8192\n";
 
 struct Fixture {
-  test::TestStation ts;
-  Fixture() { std::filesystem::create_directories(ts.dir() / "MAPS"); }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(ts.dir() / rel, std::ios::binary | std::ios::trunc) << text;
-  }
+  test::TestStation ts{test::Files::InMemory};
+  void Write(const std::string& rel, const std::string& text) { ts.files().Put(rel, text); }
 };
 
 void Check(bool ok) {
@@ -75,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The same text straight through the file reader, in both display scales.
   static MapTable::Slot slot;
-  std::istringstream in(text);
-  int n = ReadMapFile(in, (flags & 2) ? 0.5714286f : 1, slot);
+  int n = ReadMapFile(text, (flags & 2) ? 0.5714286f : 1, slot);
   Check(n == slot.points && n <= MapTable::kMaxRecords && slot.labels <= MapTable::kMaxLabels);
   return 0;
 }

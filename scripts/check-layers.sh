@@ -3,7 +3,9 @@
 # architecture section (the table headed "| folder | may use | holds |"). A folder may
 # include itself, the folders its row names, and what those may include in turn. The check
 # fails on a cycle in the table, on a folder of src/ that the table does not list, and on
-# any include of a folder the including file's folder may not use.
+# any include of a folder the including file's folder may not use. It also fails when code
+# of src/ above the platform reaches files itself (streams, std::filesystem, fopen, fcntl.h,
+# dirent.h) instead of through the station directory's whole-file operations.
 #
 #   src/F/...       is folder F
 #   app/main.cpp    is the top folder, app
@@ -113,5 +115,14 @@ while IFS= read -r file; do
     sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/')
 done < <(git ls-files -co --exclude-standard 'src/*' 'app/*' 'tests/*' 'bench/*' 'fuzz/*' | grep -E '\.(h|hpp|cpp|cc)$')
 
-if [[ $status -eq 0 ]]; then echo "check-layers: every include follows the folder table"; fi
+# Files and folders are reached through the platform's station directory only.
+while IFS= read -r hit; do
+  echo "$hit: files are reached through the station directory (platform/stationdir.h)"
+  status=1
+done < <(git ls-files -co --exclude-standard 'src/*' | grep -v '^src/platform/' | grep -E '\.(h|hpp|cpp|cc)$' |
+  xargs -r grep -Hn -E 'fstream|std::filesystem|<filesystem>|\bfopen\b|<fcntl\.h>|<dirent\.h>' || true)
+
+if [[ $status -eq 0 ]]; then
+  echo "check-layers: every include follows the folder table, and files go through the platform"
+fi
 exit $status

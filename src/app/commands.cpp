@@ -4,19 +4,26 @@
 // everything as it was.
 #include "app/commands.h"
 
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "dx/cluster.h"
+#include "dx/prefix.h"
 #include "geo/projection.h"
 #include "lists/pages.h"
 #include "maps/mapmenus.h"
 #include "maps/view.h"
 #include "symbols/menus.h"
+#include "symbols/units.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/alarm.h"
+#include "wx/nws.h"
+#include "wx/weather.h"
 
 namespace zova::app {
 
@@ -116,7 +123,7 @@ void ShowJustMenu(Station& st) {
   u.restricted = true;
   u.filter = filter;
   u.starMap = false;
-  if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
+  if (st.pages.Page == Page::Posits || st.pages.Page == Page::PositsJust) {
     lists::ShowPositsJust(st);
   } else {
     MapAgain(st);
@@ -142,13 +149,39 @@ void CycleToggle(Station& st) {
 void WxMenu(Station& st) {
   const std::string k =
       Menu(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
-  if (k == "A" || k == "E" || k == "G" || k == "L") {
-    NotAvailable(st);
+  if (k == "A") {
+    wx::WxAlarmMenu(st);
+  } else if (k == "E") {
+    wx::WxEntry(st);
+    wx::WxShow(st, 0);
+    if (st.pages.Page == Page::Map) symbols::DrawUnitEntry(st, 0, 0);
+  } else if (k == "G" || k == "L") {
+    const float range = st.view.Range;
+    if (k == "G") wx::NwsLoad(st);
+    else wx::NwsParse(st);
+    // Every unit again; a map range the NWS area changed needs the whole map.
+    if (st.pages.Page != Page::Map || st.view.Range != range) PageAgain(st);
+    else symbols::DrawAllUnits(st);
   } else if (k == "Q") {
     transmit::SendPacket(st, "?WX?", st.tx.UnPath);
   } else if (k == "S") {
     Note(st, "Not yet implemented..");
   }
+}
+
+void DxCallAreas(Station& st) {
+  if (!st.mode.DxMode) {
+    Note(st, " The DX call areas are shown in DX mode (SETUP, Modes, DX).");
+    return;
+  }
+  if (st.pages.Page != Page::Map) MapAgain(st);
+  dx::DxAll(st);
+}
+
+void DxFilterKey(Station& st) {
+  dx::DxFilterMenu(st);
+  if (st.pages.Page == Page::AllBcns) lists::ShowAllBcns(st);
+  else ClearRow(st, PromptRow(st));
 }
 
 void NetconToggle(Station& st) {
@@ -176,33 +209,33 @@ void NormalMapDisplay(Station& st) {
 }
 
 bool ShowPathHelp(Station& st) {
-  std::ifstream in;
-  if (st.plat.dir().OpenRead("SYSTEM\\UNPROTO.sys", in) != 0) return false;
+  std::vector<std::string> lines;
+  if (!st.plat.dir().ReadLines("SYSTEM\\UNPROTO.sys", lines).ok()) return false;
   st.scr().Cls();
   // Row 1 keeps the status message, the rows under the text the status lines and prompt.
   const int last = st.core.ScrRows - 3;
   int row = 2;
-  for (std::string line; row <= last && std::getline(in, line); ++row) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    PrintAt(st, row, 1, basic::Left(line, 80), 15, 0);
+  for (const std::string& line : lines) {
+    if (row > last) break;
+    PrintAt(st, row++, 1, basic::Left(line, 80), 15, 0);
   }
   return true;
 }
 
 void PageAgain(Station& st) {
-  if (st.tbl.Page == "POSITS-J") lists::ShowPositsJust(st);
+  if (st.pages.Page == Page::PositsJust) lists::ShowPositsJust(st);
   else if (lists::IsListPage(st)) lists::RedrawPage(st);
   else MapAgain(st);
 }
 
 void PathWithHelp(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   if (!ShowPathHelp(st)) {
     transmit::PathCommand(st);
     return;
   }
   transmit::PathCommand(st);
-  st.tbl.Page = page;
+  st.pages.Page = page;
   PageAgain(st);
 }
 

@@ -35,7 +35,7 @@ void PrintBlock(Station& st, const Block& b) {
 }  // namespace
 
 void ShowHelpPage(Station& st) {
-  st.tbl.Page = "HELP";
+  st.pages.Page = Page::Help;
   st.scr().Cls();
   PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  COMMAND KEYS", kNoteColour, 0);
 
@@ -84,7 +84,7 @@ void ShowHelpPage(Station& st) {
 }
 
 void ShowKeysPage(Station& st) {
-  st.tbl.Page = "HELP";
+  st.pages.Page = Page::Help;
   st.scr().Cls();
   PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  MORE KEYS AND THE MENUS", kNoteColour, 0);
   PrintBlock(st, {2, 2, "ALTERNATE KEYS:",
@@ -109,10 +109,14 @@ void ShowKeysPage(Station& st) {
                    "J  SHOW JUST: Latest Mobiles WX or Symbol     (SpaceBar: all again)",
                    "W  WX cmds: Alarms EnterWX GetNWSsites LoadWXfile Query ShowNWSsites",
                    "The STATUS LINES show every switch: CAPITALS when on, small when off."}});
+  // The window's own pointer and keys.
+  PrintAt(st, 24, 2, "MOUSE", kHeadColour, 0);
+  PrintAt(st, 24, 9, "left: hook, or select a row (again: its CMDS)  drag: cursor  wheel: zoom", kTextColour, 0);
+  PrintAt(st, 25, 9, "right: the ZOOM bar (left on a factor zooms)  F11 full screen  F12 sharp", kTextColour, 0);
 }
 
 void HelpPage(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   ShowHelpPage(st);
   // S shows the symbol chart and K the second page, from either page; any other key ends.
   for (;;) {
@@ -121,7 +125,7 @@ void HelpPage(Station& st) {
     else if (k == "K") ShowKeysPage(st);
     else break;
   }
-  st.tbl.Page = page;
+  st.pages.Page = page;
 }
 
 }  // namespace zova::app

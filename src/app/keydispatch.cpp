@@ -4,6 +4,9 @@
 // fast keys deferred is drawn.
 #include "app/keydispatch.h"
 
+#include <string>
+#include <utility>
+
 #include "app/commands.h"
 #include "app/help.h"
 #include "app/listcmds.h"
@@ -12,6 +15,7 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "dx/telemetry.h"
 #include "files/filemenu.h"
 #include "files/quit.h"
 #include "files/replay.h"
@@ -33,6 +37,7 @@
 #include "transmit/posit.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/weather.h"
 
 namespace zova::app {
 
@@ -41,7 +46,7 @@ namespace {
 // A page key remembers its letter, so PgUp and PgDn know which list to scroll.
 void PageCommand(Station& st, char letter) { st.core.LastCmd = std::string(1, letter); }
 
-bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
+bool OnMap(const Station& st) { return st.pages.Page == Page::Map; }
 
 // Cursor steps in screen pixels: 5 for an arrow, 20 for a keypad digit (and for a shifted
 // arrow, which the keypad gives as its digit).
@@ -119,9 +124,11 @@ void CommandKey(Station& st, char k) {
     case 'W':
       WxMenu(st);
       break;
-    case 'N':
-      NotAvailable(st);
+    case 'N': {
+      const int i = wx::WxNext(st);
+      if (i >= 0) lists::HookShow(st, i);
       break;
+    }
     case 'Z':
       CycleToggle(st);
       break;
@@ -274,9 +281,13 @@ void ExtendedKey(Station& st, int scan) {
       RowsToggle(st);
       break;
     case 30:  // Alt-A
+      DxCallAreas(st);
+      break;
     case 33:  // Alt-F
+      DxFilterKey(st);
+      break;
     case 20:  // Alt-T
-      NotAvailable(st);
+      dx::TlmPage(st, true);
       break;
     case 31:  // Alt-S
       files::SetupMenu(st);
@@ -285,7 +296,7 @@ void ExtendedKey(Station& st, int scan) {
       transmit::BeaconTextEntry(st);
       break;
     case 18:  // Alt-E: the bulletins are erased, on their page only
-      if (st.tbl.Page == "BLTNS") messaging::EraseBltns(st);
+      if (st.pages.Page == Page::Bltns) messaging::EraseBltns(st);
       break;
     case keys::kF3:
       maps::MapBrdrs(st, 0.5f);
@@ -311,8 +322,10 @@ bool KeyDispatch(Station& st) {
   // The pointer comes first, as in the main loop: a click becomes the key taken below.
   maps::PointerStep(st);
   std::string key;
+  int clickRow = 0;  // the Enter is a window click on this text row
   if (!core.PendKey.empty()) {
     key.swap(core.PendKey);
+    clickRow = std::exchange(st.view.clickRow, 0);
   } else {
     key = st.plat.InKey();
   }
@@ -322,6 +335,7 @@ bool KeyDispatch(Station& st) {
   }
   core.LastKey = key;
   st.view.keyAt = st.Timer();
+  if (clickRow > 0 && key == std::string(1, keys::kEnter) && !OnMap(st) && ListClick(st, clickRow)) return true;
   if (key.size() == 1) {
     CommandKey(st, basic::UCase(key)[0]);
   } else if (key.size() == 2 && key[0] == '\0') {

@@ -27,6 +27,8 @@
 #include "platform/shell.h"
 #include "receive/receive.h"
 #include "tnc/ports.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::app {
 
@@ -105,6 +107,7 @@ void InstallHooks(Station& st) {
   h.writeTrack = [](Station& s) { files::WriteTrack(s); };
   h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
+  h.wxAlarm = [](Station& s, const Rec80& rec) { return wx::WxAlarmTest(s, rec); };
 }
 
 bool StartUp(Station& st, const StartOptions& opt) {
@@ -112,7 +115,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
   auto& scr = st.scr();
   // Tables and arrays are dimensioned with the station itself.
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   st.plat.speaker().Play(kStartTune);
   st.core.ScrRows = 25;
   st.core.Rows43Ok = 25;
@@ -120,7 +123,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
 
   ParseSwitches(st, opt.switches);
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "NOCALL");
 
   if (files::LoadConfig(st) == platform::kErrFileNotFound) {
     files::FirstSetup(st);
@@ -129,7 +132,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
     scr.Cls();
   }
   if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
-  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
+  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(OwnCall(st).substr(0, 9)));
 
   if (!maps::MapReadList(st, st.core.configLoaded ? maps::MapListRead::StartWithView : maps::MapListRead::StartNoView))
     return false;
@@ -168,13 +171,13 @@ bool MainLoopPass(Station& st) {
   // TNC answer) are received even when nothing more waits.
   if (st.cfg.tncPortOn && st.cfg.tncKind == "TNC" && c.tncCom) {
     const int waiting = st.plat.ComWaiting(c.tncCom);
-    const bool lineRead = c.rxPend.find('\r') != std::string::npos;
-    if (waiting > 9 || lineRead || (waiting > 0 && !c.rxPend.empty())) {
+    const bool lineRead = st.rx.rxPend.find('\r') != std::string::npos;
+    if (waiting > 9 || lineRead || (waiting > 0 && !st.rx.rxPend.empty())) {
       receive::RxLoop(st);
       busy = true;
     }
   }
-  c.rxLine.clear();
+  st.rx.rxLine.clear();
   if (KeyDispatch(st)) busy = true;
   auto& cfg = st.cfg;
   if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {
@@ -186,6 +189,13 @@ bool MainLoopPass(Station& st) {
     }
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
     gps::HspStep(st);
+  }
+  // The weather station on the second port.
+  if (cfg.wxStation && !cfg.port2Off) {
+    if (std::optional<Rec80> own = wx::WxStationStep(st)) {
+      lists::PositUpdate(st, 0, *own);
+      busy = true;
+    }
   }
   gps::StreetLogStep(st);
   return busy;

@@ -1,4 +1,4 @@
-// The error trap and the trapped file opens.
+// The error trap, and the outcome of file operations noted for it.
 #include "core/errortrap.h"
 
 #include "core/basic.h"
@@ -33,7 +33,7 @@ void Dump(Station& st, int code, int& row) {
     std::string x = "X,Y,X1,Y1";
     for (double v : c) x += basic::PrintNum(static_cast<float>(v));
     line(x);
-    line("A$ " + st.core.rxLine.substr(0, 76));
+    line("A$ " + st.rx.rxLine.substr(0, 76));
     line("c$ " + st.core.LastCmd);
     line("ES$ " + st.tbl.InProc);
   }
@@ -96,20 +96,11 @@ TrapAction ErrorTrap(Station& st, int code) {
   return TrapAction::End;
 }
 
-int OpenIn(Station& st, const std::string& dosName, std::ifstream& in, bool quiet) {
-  st.core.FileName = dosName;
-  int e = st.plat.dir().OpenRead(dosName, in);
-  st.core.LastErr = e;
-  if (e && !quiet) ErrorTrap(st, e);
-  return e;
-}
-
-int OpenOut(Station& st, const std::string& dosName, std::ofstream& out, bool append, bool quiet) {
-  st.core.FileName = dosName;
-  int e = st.plat.dir().OpenWrite(dosName, out, append);
-  st.core.LastErr = e;
-  if (e && !quiet) ErrorTrap(st, e);
-  return e;
+int NoteFile(Station& st, std::string_view dosName, const platform::FileStatus& status) {
+  st.core.FileName = std::string(dosName);
+  st.core.LastErr = status.error;
+  st.core.FileReason = status.ok() ? std::string() : status.reason;
+  return status.error;
 }
 
 }  // namespace zova

@@ -1,8 +1,10 @@
 // The error trap: turns a run-time error code into the program's own message and says how
 // the program goes on: retry the failed step, continue after it, or end.
 #pragma once
-#include <fstream>
 #include <string>
+#include <string_view>
+
+#include "platform/stationdir.h"
 
 namespace zova {
 
@@ -20,10 +22,10 @@ struct FatalError {
   int code;
 };
 
-// Opens a DOS-named file of the station directory for reading, going through the error
-// trap on failure (unless quiet). Sets FileName and LastErr; returns the error code (0 = ok).
-int OpenIn(Station& st, const std::string& dosName, std::ifstream& in, bool quiet = false);
-int OpenOut(Station& st, const std::string& dosName, std::ofstream& out, bool append = false,
-            bool quiet = false);
+// Notes the outcome of a file operation on a DOS-named file where the error trap and the
+// messages look for it: FileName, LastErr, and FileReason (the system's reason for a
+// failure, empty otherwise). Returns the error code (0 = done); the caller decides whether
+// the failure goes through the trap.
+int NoteFile(Station& st, std::string_view dosName, const platform::FileStatus& status);
 
 }  // namespace zova

@@ -53,7 +53,7 @@ int StationList<Rec>::Bucket(const Key& key) {
 }
 
 template <class Rec>
-void StationList<Rec>::Place(int i, std::string_view call10) {
+void StationList<Rec>::Place(int i, std::string_view call10) const {
   Key& key = keys_[size_t(i)];
   std::memcpy(key.data(), call10.data(), key.size());
   const int b = Bucket(key);
@@ -62,7 +62,7 @@ void StationList<Rec>::Place(int i, std::string_view call10) {
 }
 
 template <class Rec>
-void StationList<Rec>::Refresh() {
+void StationList<Rec>::Refresh() const {
   for (int w = 0; w < 2; ++w) {
     ForEachSlot(suspect_[size_t(w)], 64 * w, [&](int i) {
       const std::string_view call = recs_[size_t(i)].cols(1, 10);
@@ -77,7 +77,7 @@ void StationList<Rec>::Refresh() {
 }
 
 template <class Rec>
-int StationList<Rec>::Find(std::string_view call10, int last) {
+int StationList<Rec>::Find(std::string_view call10, int last) const {
   Refresh();
   int found = -1;
   last = std::min(last, kSize - 1);
@@ -117,22 +117,18 @@ std::string Call10(std::string_view call) {
   return c;
 }
 
-int FindP(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.PIdx = t.PList.Find(call10, t.PCnt);
-  return t.PIdx;
-}
+int PEntry(const Tables& t, std::string_view call10) { return t.PList.Find(call10, t.PCnt); }
 
-int FindL(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.LIdx = t.LList.Find(call10, t.LCnt);
-  return t.LIdx;
-}
+int LEntry(const Tables& t, std::string_view call10) { return t.LList.Find(call10, t.LCnt); }
+
+int FindP(Station& st, std::string_view call10) { return st.tbl.PIdx = PEntry(st.tbl, call10); }
+
+int FindL(Station& st, std::string_view call10) { return st.tbl.LIdx = LEntry(st.tbl, call10); }
 
 void AddP(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   ++t.PCnt;
-  t.RxTag = "Add:";
+  st.rx.RxTag = "Add:";
   if (t.PCnt >= MaxP) {
     // Full: the oldest entry goes, whatever it is (own uplinks in entry 1 included).
     t.PCnt = MaxP;
@@ -148,11 +144,11 @@ void AddP(Station& st, std::string_view call10) {
 void AddL(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   std::string text;
-  if (basic::RTrim(t.RxTag) == "DX") {
+  if (basic::RTrim(st.rx.RxTag) == "DX") {
     text = "DXcluster user";  // a station known only from a DX spot
   } else {
     text = "NEW";
-    t.RxTag = "Add:";
+    st.rx.RxTag = "Add:";
   }
   ++t.LCnt;
   if (t.LCnt >= MaxL) {
@@ -296,12 +292,14 @@ void UpdateStamps(Station& st) {
   MakeStamps(st.tbl, in);
 }
 
-void BuildOwnRecords(Station& st) {
+void BuildOwnRecords(Station& st, std::string_view ownCall) {
   auto& t = st.tbl;
-  std::string call = st.cfg.myCall.substr(0, 9);
+  std::string call(ownCall.substr(0, std::min<size_t>(ownCall.size(), 9)));
   call.resize(9, ' ');
   t.PList[0] = call + " " + t.RecStamp + t.PosStamp + "0000.00N/00000.00W/NewUser";
   t.LList[0] = call + " " + t.RecStamp + t.PosStamp + "ZOVA " + kVersion + " on line.";
 }
+
+std::string_view OwnCall(const Station& st) { return st.tbl.PList[0].cols(1, 10); }
 
 }  // namespace zova

@@ -44,7 +44,7 @@ class StationList {
     return recs_[i];
   }
   // The first index 0..last whose columns 1-10 are call10, or -1.
-  int Find(std::string_view call10, int last);
+  int Find(std::string_view call10, int last) const;
 
  private:
   static constexpr int kBuckets = 64;
@@ -52,14 +52,15 @@ class StationList {
   // Slots 0..80 as a two-word bit set.
   using Slots = std::array<uint64_t, 2>;
   static int Bucket(const Key& key);
-  void Place(int i, std::string_view call10);
-  void Refresh();
+  void Place(int i, std::string_view call10) const;
+  void Refresh() const;
 
   std::array<Rec, kSize> recs_;
-  std::array<Key, kSize> keys_{};             // each record's callsign as last indexed
-  std::array<uint8_t, kSize> bucket_{};       // and the bucket it is in
-  std::array<Slots, kBuckets> slots_{};       // the records whose callsign is in a bucket
-  Slots suspect_{};                           // records handed out for writing since
+  // The index, brought up to date by any lookup (also of a list read as const).
+  mutable std::array<Key, kSize> keys_{};        // each record's callsign as last indexed
+  mutable std::array<uint8_t, kSize> bucket_{};  // and the bucket it is in
+  mutable std::array<Slots, kBuckets> slots_{};  // the records whose callsign is in a bucket
+  mutable Slots suspect_{};                      // records handed out for writing since
 };
 
 // The ALL BEACONS log: lines 1..79 (0 and 80 are never used) kept as a ring, so that a
@@ -98,13 +99,10 @@ struct Tables {
   int HookIdx = -1, AlarmIdx = -1, TrackIdx = -1;
   int NmeaIdx = -1;  // P-List entry last positioned from NMEA data
   bool alarmMoved = false;  // the alarm station moved: its proximity check is due
-  std::string Page = "OTHR";
-  std::string RxTag = "    ";
   std::string InProc;
   std::string Stamp = "000000";     // DDHHMM of the current minute
   std::string RecStamp = "000000 "; // Stamp + " "
   std::string PosStamp = "@000000/";
-  Rec80 NewPos;                     // candidate record applied by PositUpdate
 };
 
 // A callsign as the tables hold it: cut or padded to 10 characters.
@@ -114,6 +112,9 @@ std::string Call10(std::string_view call);
 // first match or -1, and return it.
 int FindP(Station& st, std::string_view call10);
 int FindL(Station& st, std::string_view call10);
+// The same lookups without moving PIdx and LIdx, for code that only reads the tables.
+int PEntry(const Tables& t, std::string_view call10);
+int LEntry(const Tables& t, std::string_view call10);
 
 // Insertions with the full-table rule; the new index is left in PIdx / LIdx.
 void AddP(Station& st, std::string_view call10);
@@ -143,8 +144,14 @@ void MakeStamps(Tables& t, const StampInput& in);
 // Brings Stamp, RecStamp and PosStamp up to the clock.
 void UpdateStamps(Station& st);
 
-// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
-// beacon "ZOVA 7.2b on line.").
-void BuildOwnRecords(Station& st);
+// Builds the two own records for the callsign call (cut or padded to 9 characters):
+// position "0000.00N/00000.00W/NewUser", beacon "ZOVA 7.2b on line.".
+void BuildOwnRecords(Station& st, std::string_view call);
+
+// The own callsign field: columns 1-10 of P-List entry 0, as the tables compare it. That
+// record is the one place the callsign is kept (the configuration saves the record as its
+// first line); the 9-character callsign the TNC, the messages and the title use is its first
+// 9 columns.
+std::string_view OwnCall(const Station& st);
 
 }  // namespace zova

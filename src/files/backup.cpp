@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/basic.h"
@@ -127,8 +125,7 @@ bool LoadBackup(Station& st, std::string_view text, bool append) {
     // No index may point at a station of the tables just replaced.
     t.PIdx = t.LIdx = t.HookIdx = t.AlarmIdx = t.TrackIdx = t.NmeaIdx = -1;
   }
-  std::string ownCall = st.cfg.myCall.substr(0, 9);
-  ownCall.resize(9, ' ');
+  const std::string ownCall(OwnCall(st).substr(0, 9));
 
   bool own = false, firstL = true;
   int shift = 0;       // a foreign backup's own entry, kept as a station, moves its rows on by 1
@@ -269,9 +266,7 @@ std::string LoadName(const Station& st, const std::string& reply) {
 
 int SaveBackupAs(Station& st, const std::string& placedName) {
   if (placedName == "BAKS\\NONE.BK") return 0;
-  st.core.FileName = placedName;
-  int e = st.plat.dir().WriteFileAtomic(placedName, BackupText(st));
-  st.core.LastErr = e;
+  int e = NoteFile(st, placedName, st.plat.dir().WriteFile(placedName, BackupText(st)));
   if (e == platform::kErrPathNotFound) return e;  // no folder: the backup is skipped
   if (e) {
     ErrorTrap(st, e);
@@ -317,7 +312,7 @@ void FileLoad(Station& st, bool append) {
   auto& scr = st.scr();
   scr.SetPages(0, 0);
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   PrintAt(st, 2, 1, "The following backup files are available.  Typically you save files for special");
   PrintAt(st, 3, 1, "events and for each frequency you monitor.  To facilitate reloading frequency ");
   PrintAt(st, 4, 1, "files, you only need to type the numeric digits (for the band you are on).");
@@ -330,13 +325,11 @@ void FileLoad(Station& st, bool append) {
   }
   if (basic::Left(name, 4) != "FREQ" && basic::Left(name, 2) != "HF") st.files.lastBackup = name;
   const std::string placed = PlaceInDir("BAKS", name);
-  std::ifstream in;
-  if (OpenIn(st, placed, in, true) != 0) {  // no such backup: nothing changes
+  std::string text;
+  if (NoteFile(st, placed, st.plat.dir().ReadFile(placed, text)) != 0) {  // no such backup: nothing changes
     lists::RedrawPage(st);
     return;
   }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
   if (placed != "BAKS\\BACKUP.BK") {
     // Old stations of an event file would all fade at once: fading waits a while.
     st.mode.fade = false;
@@ -347,9 +340,9 @@ void FileLoad(Station& st, bool append) {
 }
 
 bool LoadStartBackup(Station& st) {
-  std::ifstream in;
-  if (OpenIn(st, "BAKS\\BACKUP.BK", in, true) != 0) return false;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const char* name = "BAKS\\BACKUP.BK";
+  std::string text;
+  if (NoteFile(st, name, st.plat.dir().ReadFile(name, text)) != 0) return false;
   LoadBackup(st, text, false);
   return true;
 }
@@ -369,9 +362,7 @@ int WriteBcnLog(Station& st, bool forced) {
     std::string text;
     const int ac = std::min(t.AllCnt, kListSize - 1);
     for (int i = 1; i <= ac; ++i) text += std::string(t.AllBcns[i].trimmed()) + kEol;
-    st.core.FileName = name;
-    e = st.plat.dir().WriteFileAtomic(name, text);
-    st.core.LastErr = e;
+    e = NoteFile(st, name, st.plat.dir().WriteFile(name, text));
     if (e && e != platform::kErrPathNotFound) ErrorTrap(st, e);
   }
   // The line that was second-last: when it reaches the top of a full log, the lines

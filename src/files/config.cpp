@@ -2,7 +2,6 @@
 #include "files/config.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -117,31 +116,19 @@ std::string ConfigName(const Station& st) { return "\\CFIG71." + st.cfg.cfgExt; 
 static std::string FileOf(const Station& st) { return basic::RTrim(ConfigName(st)); }
 
 int LoadConfig(Station& st) {
-  std::ifstream in;
-  int e = OpenIn(st, FileOf(st), in, true);
-  if (e) return e;
   Reader r;
-  // A line ends at CR LF, or at a CR or LF alone, as the line reader of DOS took them.
-  std::string l;
-  bool any = false;
-  for (char ch; r.lines.size() < 60 && in.get(ch);) {
-    if (ch == '\r' || ch == '\n') {
-      if (ch == '\r' && in.peek() == '\n') in.get();
-      r.lines.push_back(l);
-      l.clear();
-      any = false;
-      continue;
-    }
-    if (l.size() < 400) l += ch;
-    any = true;
-  }
-  if (any && r.lines.size() < 60) r.lines.push_back(l);
+  // A line ends at CR LF, or at a CR or LF alone, as the line reader of DOS took them. The
+  // first 60 lines count, and the first 400 characters of each.
+  int e = NoteFile(st, FileOf(st), st.plat.dir().ReadLines(FileOf(st), r.lines, platform::LineEnds::Any));
+  if (e) return e;
+  if (r.lines.size() > 60) r.lines.resize(60);
+  for (auto& l : r.lines)
+    if (l.size() > 400) l.resize(400);
   auto& c = st.cfg;
   auto& t = st.tbl;
   if (!r.line(1).empty()) {
     t.PList[0] = r.line(1);
     t.PList[0].put(11, t.Stamp);
-    c.myCall = std::string(t.PList[0].cols(1, 9));
   }
   if (!r.line(2).empty()) t.LList[0] = r.line(2);
   if (r.lines.size() >= 3) {
@@ -269,9 +256,7 @@ std::string ConfigText(Station& st) {
 }
 
 int WriteConfig(Station& st) {
-  st.core.FileName = FileOf(st);
-  int e = st.plat.dir().WriteFileAtomic(FileOf(st), ConfigText(st));
-  st.core.LastErr = e;
+  int e = NoteFile(st, FileOf(st), st.plat.dir().WriteFile(FileOf(st), ConfigText(st)));
   if (e) ErrorTrap(st, e);
   return e;
 }
@@ -281,8 +266,7 @@ void CallsignEntry(Station& st, int row) {
   if (reply.size() < 3) reply = "NOCALL";
   reply = basic::UCase(reply).substr(0, 9);
   reply.resize(9, ' ');
-  st.cfg.myCall = reply;
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, reply);
   st.tx.QueryCount = 2;
 }
 
@@ -470,8 +454,9 @@ void FirstSetup(Station& st) {
     }
   }
 
-  st.tbl.Page = "MAP";
-  BuildOwnRecords(st);
+  st.pages.Page = Page::Map;
+  // The records start afresh (new stamps) with the callsign just entered.
+  BuildOwnRecords(st, std::string(OwnCall(st)));
   st.view.CenLat = 0;
   st.view.CenLon = 0;
   st.view.Range = 8192;

@@ -48,7 +48,7 @@ void DosShell(Station& st) {
   PrintAt(st, 25, 1, "To return to ZOVA, be sure you are in ZOVA directory and type EXIT...");
   st.plat.Present();
   std::string message;
-  int status = platform::RunShell(st.plat.dir().Root(), &message);
+  int status = platform::RunShell(st.plat.dir().HostFolder(), &message);
   // Back to the graphics mode the probe chose.
   if (st.core.Display == "VGA") {
     scr.SetMode(platform::ScreenMode::Ega350);

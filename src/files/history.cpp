@@ -2,26 +2,22 @@
 #include "files/history.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/errortrap.h"
 #include "core/screen.h"
 #include "core/station.h"
-#include "platform/error.h"
 
 namespace zova::files {
 
 namespace {
 
-// The lines of the track memory, right-trimmed, each ended the DOS way.
-std::string TrackText(const Tables& t) {
-  std::string out;
-  for (int i = 1; i <= t.TrackCnt && i < kTrackSize; ++i) {
-    out += t.TrackMem[i].trimmed();
-    out += "\r\n";
-  }
-  return out;
+// The lines of the track memory, right-trimmed.
+std::vector<std::string> TrackLines(const Tables& t) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= t.TrackCnt && i < kTrackSize; ++i) lines.emplace_back(t.TrackMem[i].trimmed());
+  return lines;
 }
 
 }  // namespace
@@ -54,30 +50,13 @@ int WriteTrack(Station& st, bool forced) {
   if (st.mode.logging || forced) {
     const std::string name = TrackFileName(st);
     FileNotice(st, " | TRACK-HISTORY=" + name);
-    std::string text = TrackText(t);
-    // A second roll-over within the same minute has the same name: the earlier file is
-    // kept and the new records follow it, added at its end (not the whole file written
-    // again for each roll-over). A last line the earlier writing left unended is ended.
-    std::ifstream earlier;
-    const bool exists = st.plat.dir().OpenRead(name, earlier) == 0;
-    if (exists && earlier.seekg(0, std::ios::end) && earlier.tellg() > 0) {
-      earlier.seekg(-1, std::ios::end);
-      if (earlier.get() != '\n') text.insert(0, "\r\n");
-    }
-    earlier.close();
-    auto write = [&] {
-      if (!exists) return st.plat.dir().WriteFileAtomic(name, text);
-      std::ofstream out;
-      int e = st.plat.dir().OpenWrite(name, out, true);
-      if (e) return e;
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.flush();
-      return out ? 0 : static_cast<int>(platform::kErrDeviceIo);
-    };
-    st.core.FileName = name;
-    int e = write();
-    if (e && ErrorTrap(st, e) == TrapAction::Retry) e = write();
-    st.core.LastErr = e;
+    // Added to the end, each line ended the DOS way: a second roll-over within the same
+    // minute has the same name, and the earlier file is kept with the new records after it.
+    // A failed append leaves the file as it was, so the retry writes each line once.
+    const std::vector<std::string> lines = TrackLines(t);
+    auto& dir = st.plat.dir();
+    int e = NoteFile(st, name, dir.AppendLines(name, lines));
+    if (e && ErrorTrap(st, e) == TrapAction::Retry) e = NoteFile(st, name, dir.AppendLines(name, lines));
     // Not written: the memory stays as it is, to be written by the next attempt.
     if (e) return e;
   }

@@ -1,8 +1,8 @@
 // The quit sequence.
 #include "files/quit.h"
 
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/errortrap.h"
@@ -25,8 +25,8 @@ void Lines(Station& st, int row, std::initializer_list<const char*> lines, int f
 }
 
 // Gives the TNC back: its own beacon at the operator's period, the gateway path put back,
-// and the operator's own settings from the restore file.
-void RestoreTnc(Station& st, std::ifstream& restore, bool haveRestore) {
+// and the operator's own settings from the lines of the restore file (none when it is missing).
+void RestoreTnc(Station& st, const std::vector<std::string>& restore) {
   const int bottom = PromptRow(st);
   tnc::TncWrite(st, "\x03");  // command mode
   Delay(st, 0.1);
@@ -44,20 +44,13 @@ void RestoreTnc(Station& st, std::ifstream& restore, bool haveRestore) {
          " file.   It will restore the ones that YOU set in the  SYSTEM\\RESTORE.TNC file. ",
          " For AEA TNC's,  use InitAEA.TNC  and be sure to read the  README\\AEA.txt file. "});
   st.plat.Present();
-  if (haveRestore) {
-    std::string line;
-    bool first = true;
-    while (std::getline(restore, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (first) {  // the first line is the file's title
-        first = false;
-        continue;
-      }
-      // Comment lines ("*") and blank lines are the operator's notes, not commands.
-      if (line.empty() || line[0] == '*' || line.find_first_not_of(' ') == std::string::npos) continue;
-      tnc::TncCommand(st, line);
-      Delay(st, 0.02);
-    }
+  // The first line is the file's title; comment lines ("*") and blank lines are the
+  // operator's notes, not commands.
+  for (size_t i = 1; i < restore.size(); ++i) {
+    const std::string& line = restore[i];
+    if (line.empty() || line[0] == '*' || line.find_first_not_of(' ') == std::string::npos) continue;
+    tnc::TncCommand(st, line);
+    Delay(st, 0.02);
   }
   tnc::TncCommand(st, st.cfg.aeaTnc ? "ALFD ON" : "AUTOLF ON");
   Delay(st, 0.02);
@@ -74,8 +67,8 @@ void ReleasePorts(Station& st) {
 
 bool QuitCommand(Station& st) {
   const int bottom = PromptRow(st);
-  std::ifstream restore;
-  const bool haveRestore = OpenIn(st, kRestoreFile, restore, true) == 0;
+  std::vector<std::string> restore;
+  const bool haveRestore = NoteFile(st, kRestoreFile, st.plat.dir().ReadLines(kRestoreFile, restore)) == 0;
   if (!haveRestore) PrintAt(st, bottom - 4, 1, std::string("File ") + kRestoreFile + " not found!...", 14, 0);
   const int top = bottom - 13;
   for (int r = top; r <= bottom - 5; ++r) ClearRow(st, r);
@@ -91,8 +84,7 @@ bool QuitCommand(Station& st) {
     lists::RedrawPage(st);
     return false;
   }
-  if (st.cfg.tncPortOn && st.core.tncCom > 0) RestoreTnc(st, restore, haveRestore);
-  restore.close();
+  if (st.cfg.tncPortOn && st.core.tncCom > 0) RestoreTnc(st, restore);
   ReleasePorts(st);
   // Saved as FILE Save saves, with BACKUP.BK offered: another name also writes the history.
   st.files.lastBackup = "BACKUP.BK";

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -49,14 +49,14 @@ void Redraw(Station& st) {
 
 // The help text of a SYSTEM file on the screen, as the path help shows its own.
 void ShowSysFile(Station& st, const std::string& name) {
-  std::ifstream in;
-  if (st.plat.dir().OpenRead(name, in) != 0) return;
+  std::vector<std::string> lines;
+  if (!st.plat.dir().ReadLines(name, lines).ok()) return;
   st.scr().Cls();
   const int last = st.core.ScrRows - 3;
   int row = 2;
-  for (std::string line; row <= last && std::getline(in, line); ++row) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    PrintAt(st, row, 1, basic::Left(line, 80));
+  for (const std::string& line : lines) {
+    if (row > last) break;
+    PrintAt(st, row++, 1, basic::Left(line, 80));
   }
 }
 
@@ -187,6 +187,11 @@ void ModeKey(Station& st, char k) {
       break;
     case 'D':
       m.DxMode = !m.DxMode;
+      // The spot-listing store lives in the LPath rows while DX mode is on; it starts empty,
+      // and its rows are blanked when the rows go back to the packet headers.
+      for (int i = 1; !m.DxMode && i <= std::min(st.dx.listCnt, kListSize - 1); ++i) t.LPath[i].clear();
+      st.dx.listCnt = 0;
+      st.dx.listNewAt = -1;
       if (m.DxMode) {
         m.morseOn = true;
         c.otherBcns = true;

@@ -2,9 +2,7 @@
 #include "gps/streetlog.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <string>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -37,22 +35,17 @@ std::string StreetLine(float lat, float lonWest, char symbol, const std::string&
 void StreetLog(Station& st) {
   PrintAt(st, 1, 18, " *** outputing STREETS.GPS *** ");
   auto& t = st.tbl;
-  auto& dir = st.plat.dir();
-  {
-    std::ofstream out;
-    if (dir.OpenWrite("temp.pos", out) != 0) return;
-    int first = t.PCnt > kNewest - 1 ? t.PCnt - (kNewest - 1) : 0;
-    for (int i = first; i <= t.PCnt && i < kListSize; ++i) {
-      geo::RecPosition pos = geo::RecLatLon(t.PList[i]);
-      if (pos.lat == 0 || pos.lon == 0) continue;
-      out << StreetLine(pos.lat, pos.lon, t.PList[i].col(44), std::string(t.PList[i].cols(1, 9))) << "\r\n";
-    }
+  std::string text;
+  int first = t.PCnt > kNewest - 1 ? t.PCnt - (kNewest - 1) : 0;
+  for (int i = first; i <= t.PCnt && i < kListSize; ++i) {
+    geo::RecPosition pos = geo::RecLatLon(t.PList[i]);
+    if (pos.lat == 0 || pos.lon == 0) continue;
+    text += StreetLine(pos.lat, pos.lon, t.PList[i].col(44), std::string(t.PList[i].cols(1, 9))) + "\r\n";
   }
-  auto from = dir.Resolve("temp.pos");
-  auto to = dir.Resolve("STREETS.GPS", true);
-  if (from.error || to.error) return;
-  std::error_code ec;
-  std::filesystem::copy_file(from.path, to.path, std::filesystem::copy_options::overwrite_existing, ec);
+  // Written as "temp.pos" and copied to the street-map program's file; each write replaces
+  // its file whole, so that program never reads half a file.
+  auto& dir = st.plat.dir();
+  if (dir.WriteFile("temp.pos", text).ok()) dir.Copy("temp.pos", "STREETS.GPS");
 }
 
 void StreetLogStep(Station& st) {

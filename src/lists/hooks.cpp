@@ -29,7 +29,7 @@ std::string Pad(std::string s, size_t n) {
   return s;
 }
 
-bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
+bool OnMap(const Station& st) { return st.pages.Page == Page::Map; }
 
 // The map centre on the cursor and the map drawn again with its status lines.
 void RecentreAndRedraw(Station& st) {
@@ -139,7 +139,8 @@ void HookAtCursor(Station& st) {
     ClearRow(st, PromptRow(st));
     return;
   }
-  // Enter on the hooked station lets it go.
+  // Enter on the hooked station lets it go, and quiets an alarm that has not sounded yet.
+  if (found == t.HookIdx) st.wx.alarmHeard = false;
   t.HookIdx = found == t.HookIdx ? -1 : found;
   HookShow(st, found);
   if (st.hooks.navOut) st.hooks.navOut(st, found);
@@ -254,12 +255,13 @@ int FindStation(Station& st) {
   t.PIdx = pi;
   int result = kFindNone;
   if (!OnMap(st)) {
-    if ((t.Page == "POSITS" && pi > -1) || (li == -1 && pi > -1)) {
+    if ((st.pages.Page == Page::Posits && pi > -1) || (li == -1 && pi > -1)) {
       result = kFindPosits;
       pg.positsFirst = pi / kPageStep * kPageStep;
       pg.listRow = pi - pg.positsFirst + kListTopRow - 1;
     } else if (li > -1) {
-      result = t.Page == "LSH" ? kFindHeard : t.Page == "LSD" ? kFindDigis : kFindLatest;
+      const Page page = st.pages.Page;
+      result = page == Page::HeardLog ? kFindHeard : page == Page::Digis ? kFindDigis : kFindLatest;
       pg.listFirst = li / kPageStep * kPageStep;
       pg.listRow = li - pg.listFirst + kListTopRow - 1;
     }
@@ -315,30 +317,63 @@ void FindCommand(Station& st) {
   }
   if (result >= kFindLatest && result <= kFindPosits) {
     st.pages.listRow = row;
-    st.pages.listRowOf = t.Page + std::to_string(st.pages.firstShown);
+    st.pages.MarkRowHere();
     RowFrame(st, row, 14);
   }
 }
 
-bool ListRowStep(Station& st, int step) {
+namespace {
+
+bool ListPage(Page page) {
+  return page == Page::Latest || page == Page::Posits || page == Page::HeardLog || page == Page::Digis;
+}
+
+// Whether the list page on view has lines to select (the LATEST page with full-length lines
+// has none: its rows are not one line each). The selection is forgotten when the page or its
+// first line changed since.
+bool Selectable(Station& st) {
   auto& pg = st.pages;
-  const std::string& page = st.tbl.Page;
-  if (page != "LSL" && page != "POSITS" && page != "LSH" && page != "LSD") return false;
-  if (page == "LSL" && pg.fullLines) return false;
-  const std::string here = page + std::to_string(pg.firstShown);
-  if (pg.listRowOf != here) pg.listRow = 0;
-  const int top = kListTopRow - 1, bottom = top + std::max(0, pg.lastShown - pg.firstShown);
-  RowFrame(st, pg.listRow, 0);
-  pg.listRow = pg.listRow == 0 ? top : std::clamp(pg.listRow + step, top, bottom);
-  pg.listRowOf = here;
-  RowFrame(st, pg.listRow, 14);
+  if (!ListPage(pg.Page) || (pg.Page == Page::Latest && pg.fullLines)) return false;
+  if (!pg.RowBelongsHere()) pg.listRow = 0;
   return true;
 }
 
-void AutoTrack(Station& st, bool& moved, float lat, float lon) {
+// The selection frame moves to a row.
+void SelectRow(Station& st, int row) {
+  auto& pg = st.pages;
+  RowFrame(st, pg.listRow, 0);
+  pg.listRow = row;
+  pg.MarkRowHere();
+  RowFrame(st, pg.listRow, 14);
+}
+
+int LastListRow(const Station& st) {
+  return kListTopRow - 1 + std::max(0, st.pages.lastShown - st.pages.firstShown);
+}
+
+}  // namespace
+
+bool ListRowStep(Station& st, int step) {
+  if (!Selectable(st)) return false;
+  auto& pg = st.pages;
+  const int top = kListTopRow - 1;
+  SelectRow(st, pg.listRow == 0 ? top : std::clamp(pg.listRow + step, top, LastListRow(st)));
+  return true;
+}
+
+RowClick ListRowClick(Station& st, int textRow) {
+  if (!ListPage(st.pages.Page)) return kRowNoList;
+  const int row = textRow - 1;  // listRow counts the rows above the line
+  if (!Selectable(st) || row < kListTopRow - 1 || row > LastListRow(st)) return kRowOutside;
+  if (row == st.pages.listRow) return kRowWasSelected;
+  SelectRow(st, row);
+  return kRowSelected;
+}
+
+void AutoTrack(Station& st, int entry, bool& moved, float lat, float lon) {
   auto& t = st.tbl;
   const bool forced = moved;
-  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == t.PIdx)) return;
+  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == entry)) return;
   moved = false;
   auto& v = st.view;
   const float tLon = v.Range / (75 * std::cos(v.CenLat * kPi / 180));
@@ -358,7 +393,7 @@ void AutoTrack(Station& st, bool& moved, float lat, float lon) {
     v.CenLon = newLon;
     v.CenLat = newLat;
   }
-  if (st.hooks.navOut) st.hooks.navOut(st, t.PIdx);
+  if (st.hooks.navOut) st.hooks.navOut(st, entry);
 }
 
 // The index of the selected list line, or -1 when the selected row lies outside the lines

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "core/basic.h"
@@ -13,6 +13,7 @@
 #include "core/statusline.h"
 #include "core/timing.h"
 #include "maps/plot.h"
+#include "platform/stationdir.h"
 #include "symbols/units.h"
 
 namespace zova::maps {
@@ -22,32 +23,34 @@ namespace {
 // Longest line kept of a text file the operator may have edited; the rest is skipped.
 constexpr size_t kLineKeep = 512;
 
-// Reads one line (LF or CR LF ended), keeping at most kLineKeep characters of it.
-bool GetLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* sb = in.rdbuf();
-  if (!sb) return false;
-  bool any = false;
-  for (;;) {
-    int c = sb->sbumpc();
-    if (c == std::char_traits<char>::eof()) {
-      in.setstate(std::ios::eofbit);
-      break;
-    }
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kLineKeep) line.push_back(static_cast<char>(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
+// The next line (LF or CR LF ended), at most kLineKeep characters of it.
+bool GetLine(platform::LineReader& in, std::string_view& line) {
+  if (!in.Next(line)) return false;
+  line = line.substr(0, kLineKeep);
+  return true;
 }
 
 // Comma-separated items of a line, as INPUT # takes them: blanks around an item are dropped
-// and quotes protect commas.
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cur;
+// and quotes protect commas. `out` keeps its storage from one line to the next.
+void Fields(std::string_view line, std::vector<std::string>& out) {
+  size_t n = 0;
+  auto next = [&]() -> std::string& {
+    if (n == out.size()) out.emplace_back();
+    out[n].clear();
+    return out[n++];
+  };
+  std::string* cur = &next();
   bool quoted = false, wasQuoted = false;
+  auto finish = [&] {
+    if (wasQuoted) return;
+    size_t e = cur->find_last_not_of(' ');
+    if (e == std::string::npos) {
+      cur->clear();
+    } else {
+      cur->erase(e + 1);
+      cur->erase(0, cur->find_first_not_of(' '));
+    }
+  };
   for (char c : line) {
     if (c == '"') {
       quoted = !quoted;
@@ -55,14 +58,20 @@ std::vector<std::string> Fields(const std::string& line) {
       continue;
     }
     if (c == ',' && !quoted) {
-      out.push_back(wasQuoted ? cur : basic::RTrim(basic::LTrim(cur)));
-      cur.clear();
+      finish();
+      cur = &next();
       wasQuoted = false;
       continue;
     }
-    cur += c;
+    *cur += c;
   }
-  out.push_back(wasQuoted ? cur : basic::RTrim(basic::LTrim(cur)));
+  finish();
+  out.resize(n);
+}
+
+std::vector<std::string> Fields(std::string_view line) {
+  std::vector<std::string> out;
+  Fields(line, out);
   return out;
 }
 
@@ -80,7 +89,7 @@ int16_t Word(double v) {
   return static_cast<int16_t>(basic::Cint(v));
 }
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
+bool Blank(std::string_view s) { return s.find_first_not_of(" \t") == std::string::npos; }
 
 // Text row of a fraction of the screen height, as LOCATE rounds it.
 int FracRow(const Station& st, double f) { return static_cast<int>(basic::Cint(f * st.core.ScrRows)); }
@@ -118,8 +127,8 @@ bool MapReadList(Station& st, MapListRead how) {
   auto& m = st.map;
   if (basic::Left(st.cfg.mapList, 7) != "MAPLIST") st.cfg.mapList = "MAPLIST.USA";
   const std::string name = st.cfg.mapList;
-  std::ifstream in;
-  int e = OpenIn(st, name, in, true);
+  std::string text;
+  int e = NoteFile(st, name, st.plat.dir().ReadFile(name, text));
   if (e == platform::kErrFileNotFound && first) {
     st.scr().Cls();
     PrintAt(st, 12, 20, "Can't run without " + name + " file!");
@@ -138,7 +147,8 @@ bool MapReadList(Station& st, MapListRead how) {
   }
 
   // Lines 1-3: the default view, each a number followed by free text.
-  std::string line;
+  platform::LineReader in(text);
+  std::string_view line;
   float head[3] = {0, 0, 8192};
   bool untouched = false;
   for (int i = 0; i < 3 && GetLine(in, line); ++i) {
@@ -239,12 +249,17 @@ int MapChoose(const Station& st, int* previous) {
   return chosen;
 }
 
-int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& sl) {
-  std::string line;
+int ReadMapFile(std::string_view text, float yFac, MapTable::Slot& sl) {
+  platform::LineReader in(text);
+  std::string_view line;
+  std::vector<std::string> f;  // the items of a line, their storage kept
   // Lines 1-3: origin and point scale; lines 4-7 are read and not used; line 8 the form.
   float head[3] = {0, 0, 0};
-  for (int i = 0; i < 7 && GetLine(in, line); ++i)
-    if (i < 3) head[i] = Num(Fields(line), 0);
+  for (int i = 0; i < 7 && GetLine(in, line); ++i) {
+    if (i >= 3) continue;
+    Fields(line, f);
+    head[i] = Num(f, 0);
+  }
   const bool compressed = GetLine(in, line) && basic::Instr(line, "Compressed") > 0;
   sl.originLat = head[0];
   sl.originLon = head[1];
@@ -272,7 +287,7 @@ int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& sl) {
       }
     } else {
       if (Blank(line)) continue;
-      auto f = Fields(line);
+      Fields(line, f);
       a = Word(basic::Val(f[0]));
       double bv = f.size() > 1 ? basic::Val(f[1]) : 0;
       b = Word(a == 0 ? bv : bv * yFac);
@@ -295,7 +310,7 @@ int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& sl) {
   int nl = 0;
   while (labels && nl < MapTable::kMaxLabels && GetLine(in, line)) {
     if (Blank(line)) continue;
-    auto f = Fields(line);
+    Fields(line, f);
     if (f[0].empty()) continue;
     auto& lb = sl.label[nl++];
     lb.name = basic::Left(f[0], 12);
@@ -322,8 +337,9 @@ bool MapLoad(Station& st, int entry) {
   ClearRow(st, row);
   PrintAt(st, row, 1, "   ******   LOADING  NEW  MAP  (" + name + ")  INTO  ON-LINE  MEMORY   ******   ", 15, 0);
   BottomBox(st, 12);
-  std::ifstream in;
-  int e = name.empty() ? platform::kErrFileNotFound : OpenIn(st, "MAPS\\" + name, in, true);
+  std::string text;
+  int e = platform::kErrFileNotFound;
+  if (!name.empty()) e = NoteFile(st, "MAPS\\" + name, st.plat.dir().ReadFile("MAPS\\" + name, text));
   if (e == platform::kErrFileNotFound) {
     Delay(st, 1);
     ClearRow(st, row);
@@ -337,7 +353,7 @@ bool MapLoad(Station& st, int entry) {
     return false;
   }
   auto& sl = m.slot[s];
-  ReadMapFile(in, st.view.YFac, sl);
+  ReadMapFile(text, st.view.YFac, sl);
   sl.name = name;
   m.CurSlot = s;
   m.NextSlot = s + 1;
@@ -364,7 +380,7 @@ bool MapFind(Station& st, int entry) {
 
 bool MapRedraw(Station& st) {
   auto& m = st.map;
-  st.tbl.Page = "MAP";
+  st.pages.Page = Page::Map;
   st.view.cosLat = std::cos(st.view.CenLat / 57.296f);
   if (m.LockSlot >= 0) {
     m.LockSlot = std::min(m.LockSlot, 3);

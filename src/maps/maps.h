@@ -2,8 +2,8 @@
 // redraw of the map page. The vectors, labels, borders and the page frame are drawn by
 // maps/plot.h; the projection onto the screen is geo/projection.h.
 #pragma once
-#include <istream>
 #include <string>
+#include <string_view>
 
 #include "core/station.h"
 
@@ -33,9 +33,10 @@ int MapChoose(const Station& st, int* previous = nullptr);
 bool MapLoad(Station& st, int entry);
 // Finds the entry's map in a slot or loads it into one; returns false when it failed.
 bool MapFind(Station& st, int entry);
-// Reads an open map file (header, vector records, labels) into a slot, stopping storing at
-// the slot's limits. yFac scales the plain form's b words. Returns the records stored.
-int ReadMapFile(std::istream& in, float yFac, MapTable::Slot& slot);
+// Reads the text of a map file (header, vector records, labels) into a slot, stopping
+// storing at the slot's limits. yFac scales the plain form's b words. Returns the records
+// stored.
+int ReadMapFile(std::string_view text, float yFac, MapTable::Slot& slot);
 // Full redraw of the map page: choose (unless locked or kept), find or load, clamp, draw,
 // cursor to the centre, units. Returns false when no map could ever be loaded (the program
 // cannot run; the message is on the screen).

@@ -37,14 +37,17 @@ void CatchEndSignals();
 
 class Platform {
  public:
+  // The station directory is a folder of this machine, or (for tests) any StationDir.
   Platform(std::unique_ptr<Clock> clock, std::unique_ptr<Speaker> speaker,
            std::filesystem::path stationDir, std::unique_ptr<Display> display);
+  Platform(std::unique_ptr<Clock> clock, std::unique_ptr<Speaker> speaker,
+           std::unique_ptr<StationDir> stationDir, std::unique_ptr<Display> display);
   ~Platform();
 
   Canvas screen;
   Clock& clock() { return *clock_; }
   Speaker& speaker() { return *speaker_; }
-  StationDir& dir() { return dir_; }
+  StationDir& dir() { return *dir_; }
   Display& display() { return *display_; }
   bool Headless() const { return display_->Headless(); }
 
@@ -90,7 +93,7 @@ class Platform {
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<Speaker> speaker_;
-  StationDir dir_;
+  std::unique_ptr<StationDir> dir_;
   std::unique_ptr<Display> display_;
   std::array<std::unique_ptr<ComPort>, 5> com_;
   TncLink tncLink_;

@@ -1,7 +1,8 @@
 // TNC initialisation and session preparation.
 #include "tnc/tncinit.h"
 
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/basic.h"
 #include "core/errortrap.h"
@@ -33,15 +34,12 @@ void InitTnc(Station& st) {
 
   // The operator's command file for the TNC family; its "*" lines are comments.
   std::string file = cfg.aeaTnc ? "SYSTEM\\initAEA.tnc" : "SYSTEM\\initTAPR.tnc";
-  std::ifstream in;
-  if (OpenIn(st, file, in) == 0) {
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && line[0] == '*') continue;
-      TncCommand(st, line);
-      Delay(st, 0.02);
-    }
+  std::vector<std::string> lines;
+  if (int e = NoteFile(st, file, st.plat.dir().ReadLines(file, lines))) ErrorTrap(st, e);
+  for (const std::string& line : lines) {
+    if (!line.empty() && line[0] == '*') continue;
+    TncCommand(st, line);
+    Delay(st, 0.02);
   }
 
   auto send = [&](const std::string& cmd) {
@@ -50,7 +48,7 @@ void InitTnc(Station& st) {
   };
   send(st.tx.UnCmd + st.tx.UnPath);
   st.tx.TncPath = st.tx.UnPath;  // the path the TNC now has loaded
-  send("MYCALL " + basic::RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
+  send("MYCALL " + basic::RTrim(OwnCall(st).substr(0, 9)));
   if (m.HfBand) {
     if (m.twoPort) send("~a");
     if (cfg.aeaTnc) {

@@ -50,7 +50,7 @@ std::string TncReply(Station& st) {
     line.resize(prompt);  // the prompt before the packet is the answer
     if (prompt > 0) break;
   }
-  if (!passed.empty()) st.core.rxPend.insert(0, passed);
+  if (!passed.empty()) st.rx.rxPend.insert(0, passed);
   return line;
 }
 
@@ -72,7 +72,7 @@ void BeaconCommandSequence(Station& st) {
     reply = TncReply(st);
   }
   if (!EndsWith(RTrim(reply), "cmd:")) StatusBox(st, " TNC not responding ", 12);
-  tnc::TncCommand(st, "MYCALL " + RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
+  tnc::TncCommand(st, "MYCALL " + RTrim(OwnCall(st).substr(0, 9)));
   TncReply(st);
   tnc::TncCommand(st, "D");
   Delay(st, 0.02);
@@ -250,6 +250,6 @@ void SendMorse(Station& st, const std::string& text) {
   Delay(st, ticks / 18.2);
 }
 
-void MorseTest(Station& st) { SendMorse(st, "test de " + RTrim(std::string(st.tbl.PList[0].cols(1, 9)))); }
+void MorseTest(Station& st) { SendMorse(st, "test de " + RTrim(OwnCall(st).substr(0, 9))); }
 
 }  // namespace zova::transmit

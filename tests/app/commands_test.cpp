@@ -1,6 +1,7 @@
 // The operator's menus through the key dispatcher: every CONTROLS, FILTERS and CW COMMANDS
 // entry with the switch it changes, lower-case keys, Enter and Escape at each prompt, the
-// SHOW JUST list page, the object cycle, NETCON, the WX query and the entries not built yet.
+// SHOW JUST list page, the object cycle, NETCON, the WX query, the DX keys and the entries not
+// built yet.
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
@@ -142,14 +143,14 @@ TEST_F(CommandsTest, EnterOrEscapeAtAnyPromptChangesNothing) {
     for (const std::string& leave : {kEnter, kEsc}) {
       test::TestStation ts;
       Station& s = ts.st();
-      s.tbl.Page = "POSITS";
+      s.pages.Page = Page::Posits;
       const std::string before = Switches(s);
       for (const auto& k : menu) ts.plat().TypeAhead(k);
       ts.plat().TypeAhead(leave);
       ASSERT_TRUE(KeyDispatch(s));
       EXPECT_EQ(ts.plat().InKey(), "");
       EXPECT_EQ(Switches(s), before) << menu.size() << menu.back() << int(leave[0]);
-      EXPECT_EQ(s.tbl.Page, "POSITS");
+      EXPECT_EQ(s.pages.Page, Page::Posits);
     }
   }
 }
@@ -161,8 +162,7 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
   };
   const std::string notYet = " That command is not available yet.";
   const Case cases[] = {
-      {{"W", "A"}, notYet}, {{"w", "e"}, notYet}, {{"W", "G"}, notYet}, {{"W", "L"}, notYet},
-      {{"N"}, notYet},      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
+      {{"I", "d"}, notYet},
       {{"W", "S"}, "Not yet implemented.."},
   };
   for (const auto& c : cases) {
@@ -173,6 +173,32 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
     EXPECT_EQ(row.substr(0, c.prompt.size()), c.prompt) << c.keys.back();
     EXPECT_EQ(row.substr(c.prompt.size()), std::string(80 - c.prompt.size(), ' ')) << c.keys.back();
   }
+}
+
+TEST_F(CommandsTest, DxKeys) {
+  // alt-F: H and V choose the band, another key all spots, Escape keeps the choice; the ALL
+  // page on view shows it in its title.
+  struct Case {
+    std::string key;
+    int before, after;
+  } cases[] = {{"h", 0, 1}, {"V", 1, 2}, {"a", 2, 0}, {kEnter, 1, 0}, {kEsc, 2, 2}};
+  for (const auto& c : cases) {
+    st().cfg.dxBand = c.before;
+    Keys({keys::Ext(33), c.key});
+    EXPECT_EQ(st().cfg.dxBand, c.after) << c.key;
+  }
+  st().mode.DxMode = true;
+  lists::ShowAllBcns(st());
+  Keys({keys::Ext(33), "V"});
+  EXPECT_EQ(Row(2).substr(59, 17), " VHF spots only! ");
+
+  // alt-A outside DX mode says where the DX mode is; alt-T opens the telemetry page.
+  st().mode.DxMode = false;
+  Keys({keys::Ext(30)});
+  EXPECT_EQ(Row(25).rfind(" The DX call areas are shown in DX mode (SETUP, Modes, DX).", 0), 0u);
+  Keys({keys::Ext(20)});
+  EXPECT_EQ(st().pages.Page, Page::Tlm);
+  EXPECT_EQ(Row(2).substr(2, 33), " ZOVA TELEMETRY FOR DEFAULT TITLE");
 }
 
 TEST_F(CommandsTest, WxQuerySendsOnePacketLine) {
@@ -204,9 +230,9 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    st().tbl.Page = "POSITS";
+    st().pages.Page = Page::Posits;
     Keys({"J", c.key});
-    EXPECT_EQ(st().tbl.Page, "POSITS-J");
+    EXPECT_EQ(st().pages.Page, Page::PositsJust);
     EXPECT_TRUE(st().unit.restricted);
     EXPECT_EQ(st().unit.filter, c.filter);
     EXPECT_EQ(Row(3).substr(52, 27), c.title);
@@ -222,7 +248,7 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
 
   // The help pages cover it; the restricted list comes back after them.
   Keys({"?", "x"});
-  EXPECT_EQ(st().tbl.Page, "POSITS-J");
+  EXPECT_EQ(st().pages.Page, Page::PositsJust);
   EXPECT_EQ(Row(3).substr(52, 27), "    ONLY WEATHER Symbols   ");
   EXPECT_EQ(Row(6), PositsRowText(st(), 2));
 
@@ -251,7 +277,7 @@ TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
       {{"#"}, true, false, "", "#"},
       {{" "}, false, false, "", " "},
   };
-  st().tbl.Page = "MAP";
+  st().pages.Page = Page::Map;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys[0] + (c.keys.size() > 1 ? c.keys[1] : ""));
     Keys(c.keys);
@@ -259,7 +285,7 @@ TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
     EXPECT_EQ(st().unit.starMap, c.star);
     EXPECT_EQ(st().unit.filter, c.filter);
     EXPECT_EQ(st().core.LastCmd, c.lastCmd) << "PgUp and PgDn go back to the map";
-    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(st().pages.Page, Page::Map);
     if (!c.filter.empty()) {
       EXPECT_EQ(Row(2).substr(26, 27), JustTitle(c.filter));
     }

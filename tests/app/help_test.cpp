@@ -27,7 +27,8 @@ TEST(HelpPages, KeysPageListsTheAlternateKeysAndTheMenus) {
   for (const char* text : {"ALTERNATE KEYS:", "alt-A  ALL DX call areas", "alt-E  Erase ALL bulletins",
                            "alt-S  SETUP", "ctrl-N NETCON", "LESS USED KEYS:", "F7     25 or 43 line screen",
                            "Z      cycle objects", "C  CONTROLS: Bands> DR Filters> K/m Log Xmt Uplnks cW",
-                           "J  SHOW JUST: Latest Mobiles WX or Symbol", "W  WX cmds:"})
+                           "J  SHOW JUST: Latest Mobiles WX or Symbol", "W  WX cmds:", "MOUSE",
+                           "right: the ZOOM bar (left on a factor zooms)"})
     EXPECT_NE(dump.find(text), std::string::npos) << text;
 }
 
@@ -45,12 +46,12 @@ TEST(HelpPages, SAndKMoveBetweenThePagesAndAnyOtherKeyGoesBack) {
   for (const auto& c : cases) {
     test::TestStation ts;
     Station& st = ts.st();
-    st.tbl.Page = "LSL";
+    st.pages.Page = Page::Latest;
     // The screen keeps the page that was up when the leaving key came.
     for (const auto& k : c.keys) ts.plat().TypeAhead(k);
     HelpPage(st);
     EXPECT_NE(st.scr().TextDump().find(c.lastShown), std::string::npos) << c.keys.size() << " " << c.lastShown;
-    EXPECT_EQ(st.tbl.Page, "LSL");
+    EXPECT_EQ(st.pages.Page, Page::Latest);
     EXPECT_EQ(ts.plat().InKey(), "") << "the help took every key";
   }
 }

@@ -44,9 +44,8 @@ TEST(MainLoop, ReceiveStartsAtTheTenthWaitingCharacter) {
 TEST(MainLoop, AFloodIsReceivedWholeWithTheTickRunningBetween) {
   TestStation ts;
   auto& st = ts.st();
-  st.cfg.myCall = "KB1ABC-9 ";
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "KB1ABC-9");
   OpenHourSlot(st, 12);  // the hour of the clock: the tick keeps this slot
   auto* p = ts.AttachTnc();
   st.cfg.tncPortOn = true;
@@ -77,7 +76,7 @@ TEST(MainLoop, AFloodIsReceivedWholeWithTheTickRunningBetween) {
   for (int pass = 0; pass < 1000 && counted() < kStations * kEach; ++pass) MainLoopPass(st);
   EXPECT_EQ(p->Held(), 0u);
   EXPECT_EQ(p->Waiting(), 0);
-  EXPECT_TRUE(st.core.rxPend.empty());
+  EXPECT_TRUE(st.rx.rxPend.empty());
   for (int s = 1; s <= kStations; ++s) {
     const int i = FindL(st, Call10("N" + std::to_string(s) + "FLD"));
     ASSERT_GT(i, 0) << s;

@@ -262,7 +262,7 @@ TEST(Scheduler, BeaconCommandSequenceLeavesHeardPacketsToTheReceiveRoutine) {
     BeaconStep(st);
     EXPECT_EQ(s.Count("on line."), 1) << c.before;
     EXPECT_NE(st.scr().TextRow(1).substr(59, 20), " TNC not responding ") << c.before;
-    EXPECT_EQ(st.core.rxPend.substr(0, std::string(c.left).size()), c.left) << c.before;
+    EXPECT_EQ(st.rx.rxPend.substr(0, std::string(c.left).size()), c.left) << c.before;
   }
 }
 

@@ -37,6 +37,8 @@ const MenuCase kMenus[] = {
     {Keys({"j"}), "SHOW JUST:  Latest, Mobiles, WX or Symbol"},
     {Keys({"J", "s"}), "SYMBOLS:  Bldings, DF, Fire, Mobiles, Objects, Packet, Special, WX"},
     {Keys({"W"}), "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
+    // The limits stand over the second status line while it asks, which comes back after.
+    {Keys({"w", "A"}), "Change settings: HighT, LowT, Rain, Wind, rAnge, CLEAR-alarm, ZeroRn  Enter"},
     {Keys({"i"}), "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my"},
     {Keys({"O"}), "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA"},
     // Enter at the COMM choice is its TNC entry.
@@ -50,6 +52,7 @@ const MenuCase kMenus[] = {
     // XMT refuses a second command within 8 seconds, so it is left once.
     {Keys({"x"}), "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects", {"ESC"}},
     {Keys({"f"}), "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem"},
+    {Keys({"ALT-F"}), "Select DX-spot filter for HF freqs, VHF freqs, or ALL freqs"},
     {Keys({"ALT-S"}), "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide"},
     {Keys({"ALT-S", "m"}), "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT"},
     {Keys({"ALT-S", "O"}), "OTHER SETUP:  Avg-gnd-lvl, Beeps, DFSP, EGA, Game, MagVar, ScrnSavr,  Zone"},
@@ -118,8 +121,10 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"C", "X"}), 24, " XMT "},
       {Keys({"c", "w", "e"}), 24, "| CW "},
       {Keys({"w", "s"}), 25, "Not yet implemented.."},
-      {Keys({"W", "a"}), 25, " That command is not available yet."},
-      {Keys({"n"}), 25, " That command is not available yet."},
+      // The weather entries (the weather test runs them through): an alarm limit, and an
+      // observation file the station does not have.
+      {Keys({"W", "a", "h"}) + "type 101\n", 25, " WEATHER ALARMS:  101 -99  99  99  0 "},
+      {Keys({"w", "L"}) + "type\n", 25, "NWSDATA.TXT-NotFound"},
       // The PLOTS entries of the DF and propagation tools, which are not built yet.
       {Keys({"M", "P", "c"}), 25, " That command is not available yet."},
       {Keys({"M", "P", "d"}), 25, " That command is not available yet."},
@@ -132,13 +137,9 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"I", "d"}), 25, " That command is not available yet."},
       {Keys({"I", "h"}), 25, " That command is not available yet."},
       {Keys({"I", "p"}), 25, " That command is not available yet."},
-      {Keys({"W", "e"}), 25, " That command is not available yet."},
-      {Keys({"W", "g"}), 25, " That command is not available yet."},
-      {Keys({"W", "l"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "ALT-A"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "ALT-F"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "ALT-T"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "N"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "ALT-A"}), 25, " The DX call areas are shown in DX mode (SETUP, Modes, DX)."},
+      {Keys({"ALT-T"}), 2, " ZOVA TELEMETRY FOR DEFAULT TITLE"},
+      {Keys({"ALT-T"}), 4, "SER TIME Analog1  Analog2  Anlog3 Anlog4 Reltv4 Digtl1 Digtl2 Digtl3 Dig4 Dig5"},
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/station.h"
 #include "core/tables.h"
@@ -24,13 +24,8 @@ using namespace zova::files;
 
 namespace {
 
-namespace fs = std::filesystem;
+using test::Files;
 using test::TestStation;
-
-std::string FileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void Type(TestStation& ts, const std::string& text) {
   for (char c : text) ts.plat().TypeAhead(std::string(1, c));
@@ -38,9 +33,7 @@ void Type(TestStation& ts, const std::string& text) {
 }
 
 void OwnStation(Station& s, const char* call) {
-  s.cfg.myCall = call;
-  s.cfg.myCall.resize(9, ' ');
-  BuildOwnRecords(s);
+  BuildOwnRecords(s, call);
 }
 
 // A station that has heard three others, with messages, MAIL, beacons and heard counts.
@@ -241,65 +234,64 @@ TEST(Backup, NamesTypedForSaveAndLoad) {
 }
 
 TEST(Backup, SaveWritesHistoryExceptForBackupAndNothingForNone) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   auto& s = ts.st();
+  auto& dir = ts.files();
   Busy(s);
   s.tbl.Stamp = "151200";
   s.tbl.TrackMem[1] = s.tbl.PList[1];
   s.tbl.TrackCnt = 1;
   // No BAKS folder: silently nothing.
   EXPECT_EQ(SaveBackupAs(s, "BAKS\\EVENT.BK"), 76);
-  EXPECT_FALSE(fs::exists(ts.dir() / "HSTS"));
-  for (const char* d : {"BAKS", "HSTS", "LOGS"}) fs::create_directory(ts.dir() / d);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+  for (const char* d : {"BAKS", "HSTS", "LOGS"}) dir.PutFolder(d);
   EXPECT_EQ(SaveBackupAs(s, "BAKS\\NONE.BK"), 0);
-  EXPECT_TRUE(fs::is_empty(ts.dir() / "BAKS"));
+  EXPECT_EQ(dir.Entries("BAKS"), std::vector<std::string>{});
   EXPECT_EQ(SaveBackupAs(s, "BAKS\\BACKUP.BK"), 0);
-  EXPECT_EQ(FileText(ts.dir() / "BAKS" / "BACKUP.BK"), BackupText(s));
-  EXPECT_TRUE(fs::is_empty(ts.dir() / "HSTS"));
-  EXPECT_TRUE(fs::is_empty(ts.dir() / "LOGS"));
+  EXPECT_EQ(dir.Text("BAKS/BACKUP.BK"), BackupText(s));
+  EXPECT_EQ(dir.Entries("HSTS"), std::vector<std::string>{});
+  EXPECT_EQ(dir.Entries("LOGS"), std::vector<std::string>{});
   // Another name writes both histories even with logging off.
   ASSERT_FALSE(s.mode.logging);
   EXPECT_EQ(SaveBackupAs(s, "BAKS\\EVENT.BK"), 0);
-  EXPECT_TRUE(fs::exists(ts.dir() / "BAKS" / "EVENT.BK"));
-  EXPECT_EQ(FileText(ts.dir() / "LOGS" / "BL151200.LOG").substr(0, 30), "K1AAA     1200 all beacons lin");
-  EXPECT_TRUE(fs::exists(ts.dir() / "HSTS" / "TK151200.HST"));
+  EXPECT_TRUE(dir.Text("BAKS/EVENT.BK"));
+  EXPECT_EQ(dir.Text("LOGS/BL151200.LOG").value_or("").substr(0, 30), "K1AAA     1200 all beacons lin");
+  EXPECT_TRUE(dir.Text("HSTS/TK151200.HST"));
 }
 
 TEST(Backup, AFailedSaveKeepsThePreviousBackup) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   auto& s = ts.st();
   Busy(s);
-  fs::create_directory(ts.dir() / "BAKS");
-  std::ofstream(ts.dir() / "BAKS" / "BACKUP.BK", std::ios::binary) << "l,K1OLD\r\n";
-  // The new text cannot be written beside it (its temporary name is taken by a folder).
-  fs::create_directory(ts.dir() / "BAKS" / "BACKUP.BK.tmp~");
+  ts.files().Put("BAKS/BACKUP.BK", "l,K1OLD\r\n");
+  // The disk is full: the new text cannot be written, and the old file stays.
+  ts.files().FailWrites(ENOSPC);
   EXPECT_NE(SaveBackupAs(s, "BAKS\\BACKUP.BK"), 0);
-  EXPECT_EQ(FileText(ts.dir() / "BAKS" / "BACKUP.BK"), "l,K1OLD\r\n");
-  fs::remove(ts.dir() / "BAKS" / "BACKUP.BK.tmp~");
+  EXPECT_EQ(ts.files().Text("BAKS/BACKUP.BK"), "l,K1OLD\r\n");
+  EXPECT_EQ(s.core.FileName, "BAKS\\BACKUP.BK");
+  EXPECT_EQ(s.core.FileReason, std::strerror(ENOSPC));
+  ts.files().FailWrites(0);
   EXPECT_EQ(SaveBackupAs(s, "BAKS\\BACKUP.BK"), 0);
-  EXPECT_EQ(FileText(ts.dir() / "BAKS" / "BACKUP.BK"), BackupText(s));
+  EXPECT_EQ(ts.files().Text("BAKS/BACKUP.BK"), BackupText(s));
 }
 
 TEST(Backup, FileSaveAndLoadDialogs) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   auto& s = ts.st();
   Busy(s);
   s.tbl.Stamp = "151200";
-  fs::create_directory(ts.dir() / "BAKS");
+  ts.files().PutFolder("BAKS");
   Type(ts, "none");
   FileSave(s);
-  EXPECT_TRUE(fs::is_empty(ts.dir() / "BAKS"));
+  EXPECT_EQ(ts.files().Entries("BAKS"), std::vector<std::string>{});
   Type(ts, "1467");  // a frequency file, on VHF
   FileSave(s);
-  EXPECT_FALSE(fs::exists(ts.dir() / "BAKS" / "FREQ1467.BK"));  // saving takes names as typed
-  EXPECT_TRUE(fs::exists(ts.dir() / "BAKS" / "1467.BK"));
-  fs::rename(ts.dir() / "BAKS" / "1467.BK", ts.dir() / "BAKS" / "FREQ1467.BK");
+  EXPECT_EQ(ts.files().Entries("BAKS"), std::vector<std::string>{"1467.BK"});  // saving takes names as typed
 
-  TestStation other;
+  TestStation other(Files::InMemory);
   auto& o = other.st();
   OwnStation(o, "N0OWN");
-  fs::create_directory(other.dir() / "BAKS");
-  fs::copy_file(ts.dir() / "BAKS" / "FREQ1467.BK", other.dir() / "BAKS" / "FREQ1467.BK");
+  other.files().Put("BAKS/FREQ1467.BK", *ts.files().Text("BAKS/1467.BK"));
   Type(other, "missing");
   FileLoad(o, false);
   EXPECT_EQ(o.tbl.PCnt, 0);
@@ -315,10 +307,10 @@ TEST(Backup, FileSaveAndLoadDialogs) {
 }
 
 TEST(BeaconLog, WrittenWhenTheLinesLastWrittenAreAboutToScrollAway) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   auto& s = ts.st();
   s.tbl.Stamp = "151200";
-  fs::create_directory(ts.dir() / "LOGS");
+  ts.files().PutFolder("LOGS");
   s.mode.logging = true;
   for (int i = 1; i <= 79; ++i) AddAll(s, "LINE" + std::to_string(i));
   ASSERT_EQ(s.tbl.AllCnt, 79);
@@ -333,20 +325,20 @@ TEST(BeaconLog, WrittenWhenTheLinesLastWrittenAreAboutToScrollAway) {
   s.tbl.Stamp = "151300";
   BeaconLogStep(s);
   EXPECT_FALSE(s.files.bcnLogDue);
-  const std::string log = FileText(ts.dir() / "LOGS" / "BL151300.LOG");
+  const std::string log = ts.files().Text("LOGS/BL151300.LOG").value_or("");
   EXPECT_EQ(log.substr(0, 16), "LINE77\r\nLINE78\r\n");
   // Logging off: nothing is written, a forced write still is; an empty log never.
   s.mode.logging = false;
   s.tbl.Stamp = "151400";
   WriteBcnLog(s);
-  EXPECT_FALSE(fs::exists(ts.dir() / "LOGS" / "BL151400.LOG"));
+  EXPECT_FALSE(ts.files().Text("LOGS/BL151400.LOG"));
   s.mode.DxMode = true;
   WriteBcnLog(s, true);
-  EXPECT_TRUE(fs::exists(ts.dir() / "LOGS" / "DX151400.LOG"));
+  EXPECT_TRUE(ts.files().Text("LOGS/DX151400.LOG"));
   s.tbl.AllCnt = 0;
   s.tbl.Stamp = "151500";
   WriteBcnLog(s, true);
-  EXPECT_FALSE(fs::exists(ts.dir() / "LOGS" / "DX151500.LOG"));
+  EXPECT_FALSE(ts.files().Text("LOGS/DX151500.LOG"));
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // and files that are short or damaged.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 #include "core/station.h"
 #include "core/tables.h"
 #include "files/config.h"
+#include "platform/error.h"
 #include "test_station.h"
 
 namespace zova {
@@ -15,17 +17,13 @@ using namespace zova::files;
 
 namespace {
 
+using test::Files;
 using test::TestStation;
 
-void Put(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
-
 TEST(Config, WhatIsWrittenReadsBackTheSame) {
-  TestStation a;
+  TestStation a(Files::InMemory);
   auto& s = a.st();
-  s.cfg.myCall = "KB1ABC-9 ";
-  BuildOwnRecords(s);
+  BuildOwnRecords(s, "KB1ABC-9");
   s.cfg.tncPort = "COM2:";
   s.cfg.kamTnc = true;
   s.cfg.tncBaud = "1200";
@@ -47,17 +45,18 @@ TEST(Config, WhatIsWrittenReadsBackTheSame) {
   std::string text = ConfigText(s);
   ASSERT_EQ(WriteConfig(s), 0);
 
-  TestStation b;
-  std::filesystem::copy_file(a.dir() / "CFIG71.ZOV", b.dir() / "cfig71.zov");
+  EXPECT_EQ(a.files().Text("CFIG71.ZOV"), text);
+  TestStation b(Files::InMemory);
+  b.files().Put("cfig71.zov", *a.files().Text("CFIG71.ZOV"));
   ASSERT_EQ(LoadConfig(b.st()), 0);
   EXPECT_EQ(ConfigText(b.st()), text);
-  EXPECT_EQ(b.st().cfg.myCall, "KB1ABC-9 ");
+  EXPECT_EQ(OwnCall(b.st()), "KB1ABC-9  ");
   EXPECT_FLOAT_EQ(b.st().view.CenLon, -71.25f);
   EXPECT_EQ(b.st().tx.UnPath, " VIA WIDE2-2");
 }
 
 TEST(Config, ReadingRepairsWhatCannotBeUsed) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   std::string text = ConfigText(ts.st());
   // Another map list file name, a maximum interval below ten minutes, a zero range.
   auto replace = [&](const std::string& from, const std::string& to) {
@@ -68,12 +67,12 @@ TEST(Config, ReadingRepairsWhatCannotBeUsed) {
   replace("MAPLIST.USA", "EUROPE.LST");
   replace(" 1200 , Maximum", " 300 , Maximum");
   replace("0,0,8192", "1,2,0");
-  Put(ts.dir() / "CFIG71.ZOV", text);
+  ts.files().Put("CFIG71.ZOV", text);
   ASSERT_EQ(LoadConfig(ts.st()), 0);
   EXPECT_EQ(ts.st().cfg.mapList, "MAPLIST.USA");
   // A map list name ends at its first blank, so what is saved reads back the same.
   replace("EUROPE.LST", "MAPLIST.U   230101 @230101 notes");
-  Put(ts.dir() / "CFIG71.ZOV", text);
+  ts.files().Put("CFIG71.ZOV", text);
   ASSERT_EQ(LoadConfig(ts.st()), 0);
   EXPECT_EQ(ts.st().cfg.mapList, "MAPLIST.U");
   EXPECT_EQ(ts.st().tx.MaxPer, 1200);
@@ -82,7 +81,7 @@ TEST(Config, ReadingRepairsWhatCannotBeUsed) {
 }
 
 TEST(Config, LinesEndedTheOldWaysAndQuotesInsideItems) {
-  TestStation a;
+  TestStation a(Files::InMemory);
   a.st().cfg.tncBaud = "4800";
   const std::string text = ConfigText(a.st());
   struct Case {
@@ -95,8 +94,8 @@ TEST(Config, LinesEndedTheOldWaysAndQuotesInsideItems) {
   quoted.replace(quoted.find("\"4800\""), 6, "48\"00");
   const Case cases[] = {{"CR alone", crOnly}, {"LF alone", lfOnly}, {"a quote inside an item", quoted}};
   for (const auto& c : cases) {
-    TestStation ts;
-    Put(ts.dir() / "CFIG71.ZOV", c.file);
+    TestStation ts(Files::InMemory);
+    ts.files().Put("CFIG71.ZOV", c.file);
     ASSERT_EQ(LoadConfig(ts.st()), 0) << c.name;
     EXPECT_EQ(ConfigText(ts.st()), text) << c.name;
   }
@@ -104,7 +103,7 @@ TEST(Config, LinesEndedTheOldWaysAndQuotesInsideItems) {
 
 TEST(Config, MissingShortAndDamagedFiles) {
   {
-    TestStation ts;
+    TestStation ts(Files::InMemory);
     EXPECT_EQ(LoadConfig(ts.st()), 53);
     EXPECT_FALSE(ts.st().core.configLoaded);
   }
@@ -116,16 +115,34 @@ TEST(Config, MissingShortAndDamagedFiles) {
       "\xff\xfe\x01\x02\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n99999999999,x\r\n",
   };
   for (const char* f : files) {
-    TestStation ts;
-    Put(ts.dir() / "CFIG71.ZOV", f);
+    TestStation ts(Files::InMemory);
+    ts.files().Put("CFIG71.ZOV", f);
     EXPECT_EQ(LoadConfig(ts.st()), 0) << f;
     if (std::string(f).rfind("N0CALL", 0) == 0) {
-      EXPECT_EQ(ts.st().cfg.myCall, "N0CALL   ") << f;
+      EXPECT_EQ(OwnCall(ts.st()), "N0CALL    ") << f;
     }
     EXPECT_EQ(ts.st().tx.MaxPer, 1200) << f;
     EXPECT_GT(ts.st().view.Range, 0) << f;
     EXPECT_EQ(ts.st().cfg.tncBaud, "9600") << f;
   }
+}
+
+TEST(Config, ASaveThatFailsKeepsTheOldFileAndSaysWhy) {
+  TestStation ts(Files::InMemory);
+  auto& s = ts.st();
+  ASSERT_EQ(WriteConfig(s), 0);
+  const std::string saved = *ts.files().Text("CFIG71.ZOV");
+  s.tx.UnPath = " VIA WIDE2-2";
+  ts.files().FailWrites(ENOSPC);
+  EXPECT_EQ(WriteConfig(s), platform::kErrDeviceIo);
+  EXPECT_EQ(ts.files().Text("CFIG71.ZOV"), saved);
+  EXPECT_EQ(s.core.FileName, "\\CFIG71.ZOV");
+  EXPECT_EQ(s.core.FileReason, std::strerror(ENOSPC));
+  EXPECT_EQ(s.scr().TextRow(1).substr(51, 13), "  I/O-glitch-");
+  ts.files().FailWrites(0);
+  ASSERT_EQ(WriteConfig(s), 0);
+  EXPECT_EQ(s.core.FileReason, "");
+  EXPECT_NE(ts.files().Text("CFIG71.ZOV")->find(" VIA WIDE2-2\r\n"), std::string::npos);
 }
 
 }  // namespace
@@ -146,7 +163,7 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
        [](const Station& s) { return s.cfg.tncPort == "NONE" && !s.cfg.tncPortOn && !s.tx.XmitOn; }, false},
       {"HF KAM on COM2, zulu clock", "k1abc\r2\r1200\rH\rK\rZ\r-8\r\r",
        [](const Station& s) {
-         return s.cfg.myCall == "K1ABC    " && s.cfg.tncPort == "COM2:" && s.cfg.tncBaud == "1200" &&
+         return OwnCall(s) == "K1ABC     " && s.cfg.tncPort == "COM2:" && s.cfg.tncBaud == "1200" &&
                 s.mode.HfBand && s.tx.UnPath.empty() && s.cfg.kamTnc && s.cfg.zuluClock && s.cfg.timeZone == -8;
        },
        false},
@@ -183,7 +200,7 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
     EXPECT_FALSE(ts.plat().KeyWaiting()) << c.name;
     EXPECT_EQ(ts.st().Timer() - t0 >= 4, c.pause) << c.name;
     EXPECT_EQ(ts.st().view.Range, 8192) << c.name;
-    EXPECT_EQ(ts.st().tbl.Page, "MAP") << c.name;
+    EXPECT_EQ(ts.st().pages.Page, Page::Map) << c.name;
   }
 }
 

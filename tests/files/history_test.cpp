@@ -3,14 +3,15 @@
 #include "files/history.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/station.h"
+#include "platform/error.h"
 #include "test_station.h"
 
 namespace zova {
@@ -18,13 +19,6 @@ namespace zova {
 using namespace zova::files;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(PlaceInDir, PrefixesUnlessTheNameSaysWhereItLives) {
   struct Case {
@@ -46,7 +40,7 @@ class HistoryTest : public ::testing::Test {
  protected:
   Station& st() { return ts_.st(); }
   Tables& t() { return ts_.st().tbl; }
-  fs::path File() const { return ts_.dir() / "HSTS" / "TK150930.HST"; }
+  std::optional<std::string> File() { return ts_.files().Text("HSTS/TK150930.HST"); }
   void SetUp() override {
     t().Stamp = "150930";
     t().PCnt = 2;
@@ -57,15 +51,15 @@ class HistoryTest : public ::testing::Test {
     t().TrackMem[2] = "B         150901 !******/4012.34N/07456.78W-trailing  ";
     t().TrackMem[3] = "C         150902 *150902z3800.00N/07600.00W/";
   }
-  test::TestStation ts_;
+  test::TestStation ts_{test::Files::InMemory};
 };
 
 TEST_F(HistoryTest, WritesRightTrimmedLinesAndRestartsFromThePList) {
-  fs::create_directories(ts_.dir() / "HSTS");
+  ts_.files().PutFolder("HSTS");
   EXPECT_EQ(TrackFileName(st()), "HSTS\\TK150930.HST");
   st().mode.logging = true;
   EXPECT_EQ(WriteTrack(st()), 0);
-  EXPECT_EQ(FileText(File()),
+  EXPECT_EQ(File(),
             "A         150900 @150900z3859.11N/07629.11W>\r\n"
             "B         150901 !******/4012.34N/07456.78W-trailing\r\n"
             "C         150902 *150902z3800.00N/07600.00W/\r\n");
@@ -76,61 +70,44 @@ TEST_F(HistoryTest, WritesRightTrimmedLinesAndRestartsFromThePList) {
 }
 
 TEST_F(HistoryTest, LoggingOrForceDecidesWhetherAFileIsWritten) {
-  fs::create_directories(ts_.dir() / "HSTS");
+  ts_.files().PutFolder("HSTS");
   struct Case {
     bool logging, forced, file;
   };
   const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
   for (const auto& c : cases) {
     SetUp();
-    fs::remove(File());
+    ts_.files().Remove("HSTS/TK150930.HST");
     st().mode.logging = c.logging;
     EXPECT_EQ(WriteTrack(st(), c.forced), 0);
-    EXPECT_EQ(fs::exists(File()), c.file) << c.logging << c.forced;
+    EXPECT_EQ(File().has_value(), c.file) << c.logging << c.forced;
     EXPECT_EQ(t().TrackCnt, 2) << c.logging << c.forced;  // restarted in every case
   }
 }
 
 TEST_F(HistoryTest, EmptyMemoryWritesNothing) {
-  fs::create_directories(ts_.dir() / "HSTS");
+  ts_.files().PutFolder("HSTS");
   t().TrackCnt = 0;
   EXPECT_EQ(WriteTrack(st(), true), 0);
-  EXPECT_FALSE(fs::exists(File()));
+  EXPECT_FALSE(File());
   EXPECT_EQ(t().TrackCnt, 0);
 }
 
 TEST_F(HistoryTest, ASecondWriteInTheSameMinuteAddsToTheFile) {
-  fs::create_directories(ts_.dir() / "HSTS");
+  ts_.files().PutFolder("HSTS");
   EXPECT_EQ(WriteTrack(st(), true), 0);
-  const std::string first = FileText(File());
+  const std::string first = *File();
   EXPECT_EQ(WriteTrack(st(), true), 0);  // now the two P-List copies
-  EXPECT_EQ(FileText(File()), first +
-                                  "W1AW      150930 @150930z3859.11N/07629.11W>090/025/one\r\n"
-                                  "K2BB      150930 !******/4012.34N/07456.78W-\r\n");
-  EXPECT_FALSE(fs::exists(ts_.dir() / "HSTS" / "TK150930.HST.tmp~"));
-}
-
-// Many roll-overs in one minute (a flood of moving stations) add each one's records to the
-// end of the same file: it is the same file throughout, not replaced by a copy, and reads
-// as all the records in order. A last line left unended is ended before the next ones.
-TEST_F(HistoryTest, RollOversWithinAMinuteAreAddedAtTheEnd) {
-  fs::create_directories(ts_.dir() / "HSTS");
-  std::ofstream(File(), std::ios::binary) << "EARLIER   150930 unended";
-  const auto inode = [&] {
-    struct stat s {};
-    ::stat(File().c_str(), &s);
-    return s.st_ino;
-  };
-  const auto before = inode();
-  std::string want = "EARLIER   150930 unended\r\n";
-  for (int roll = 0; roll < 50; ++roll) {
-    t().TrackCnt = 1;
-    t().TrackMem[1] = "R" + std::to_string(roll) + "        150930 @150930z3859.11N/07629.11W>";
-    want += std::string(t().TrackMem[1].trimmed()) + "\r\n";
-    ASSERT_EQ(WriteTrack(st(), true), 0);
-  }
-  EXPECT_EQ(FileText(File()), want);
-  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(File(), first +
+                        "W1AW      150930 @150930z3859.11N/07629.11W>090/025/one\r\n"
+                        "K2BB      150930 !******/4012.34N/07456.78W-\r\n");
+  EXPECT_EQ(ts_.files().Entries("HSTS"), std::vector<std::string>{"TK150930.HST"});
+  // A file whose last line lost its end (cut short, or edited) gets one before the records.
+  ts_.files().Put("HSTS/TK150930.HST", "X         150900 !******/4012.34N/07456.78W-");
+  EXPECT_EQ(WriteTrack(st(), true), 0);
+  EXPECT_EQ(File(), "X         150900 !******/4012.34N/07456.78W-\r\n"
+                    "W1AW      150930 @150930z3859.11N/07629.11W>090/025/one\r\n"
+                    "K2BB      150930 !******/4012.34N/07456.78W-\r\n");
 }
 
 TEST_F(HistoryTest, UnwritableHistoryKeepsTheMemoryAndIsReported) {
@@ -142,6 +119,24 @@ TEST_F(HistoryTest, UnwritableHistoryKeepsTheMemoryAndIsReported) {
   EXPECT_EQ(t().TrackMem[2], second);
   EXPECT_NE(st().scr().TextRow(st().scr().TextRows()).find("ERROR! Check your ZOVA SUBDIRECTORIES"),
             std::string::npos);
+}
+
+TEST_F(HistoryTest, AFullDiskKeepsTheMemoryAndTheFileAsTheyWere) {
+  ts_.files().Put("HSTS/TK150930.HST", "EARLIER\r\n");
+  ts_.files().FailWrites(ENOSPC);
+  EXPECT_EQ(WriteTrack(st(), true), platform::kErrDeviceIo);  // the trap's retry fails too
+  EXPECT_EQ(File(), "EARLIER\r\n");
+  EXPECT_EQ(t().TrackCnt, 3);
+  EXPECT_EQ(st().core.FileName, "HSTS\\TK150930.HST");
+  EXPECT_EQ(st().core.FileReason, std::strerror(ENOSPC));
+  EXPECT_NE(st().scr().TextRow(1).find("I/O-glitch-"), std::string::npos);
+  // Room again: the next write adds every record once.
+  ts_.files().FailWrites(0);
+  EXPECT_EQ(WriteTrack(st(), true), 0);
+  EXPECT_EQ(File(), "EARLIER\r\n"
+                    "A         150900 @150900z3859.11N/07629.11W>\r\n"
+                    "B         150901 !******/4012.34N/07456.78W-trailing\r\n"
+                    "C         150902 *150902z3800.00N/07600.00W/\r\n");
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,7 @@ using namespace zova::files;
 
 namespace {
 
-namespace fs = std::filesystem;
+using test::Files;
 using test::TestStation;
 
 const char* kTrack =
@@ -26,11 +24,6 @@ const char* kTrack =
     "W2CCC     151201 @151201/4100.00N/07300.00W>second\r\n"
     "K1BBB     151202 @151202/4210.00N/07110.00W>third\r\n"
     "K1AAA     151203 @151203/4201.00N/07101.00W>fourth\r\n";
-
-void Put(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 void Keys(TestStation& ts, const std::string& keys) {
   for (char c : keys) ts.plat().TypeAhead(std::string(1, c));
@@ -43,10 +36,10 @@ std::vector<std::string> Calls(const std::vector<Rec80>& shown) {
 }
 
 TEST(Replay, TypedNamesOpenTheirFiles) {
-  TestStation ts;
-  Put(ts.dir() / "HSTS" / "TRIP.HST", kTrack);
-  Put(ts.dir() / "BAKS" / "EVENT.BK", "c, 1 , 2 , 64 \r\nl,K1AAA\r\np,K1AAA     151200 @151200/4200.00N/07100.00W>x\r\na,z\r\n");
-  Put(ts.dir() / "NMEA" / "GPS.DOS", "$GPGGA,120000,4200.00,N,07100.00,W,1,04,1.0,10,M,,,,\r\n");
+  TestStation ts(Files::InMemory);
+  ts.files().Put("HSTS/TRIP.HST", kTrack);
+  ts.files().Put("BAKS/EVENT.BK", "c, 1 , 2 , 64 \r\nl,K1AAA\r\np,K1AAA     151200 @151200/4200.00N/07100.00W>x\r\na,z\r\n");
+  ts.files().Put("NMEA/GPS.DOS", "$GPGGA,120000,4200.00,N,07100.00,W,1,04,1.0,10,M,,,,\r\n");
   struct Case {
     const char* reply;
     bool opens;
@@ -88,8 +81,8 @@ TEST(Replay, FilterPauseAndQuit) {
       {"Q while paused", "\rpq", {"K1AAA:@151200"}},
   };
   for (const auto& c : cases) {
-    TestStation ts;
-    Put(ts.dir() / "HSTS" / "TRIP.HST", kTrack);
+    TestStation ts(Files::InMemory);
+    ts.files().Put("HSTS/TRIP.HST", kTrack);
     ReplaySource src;
     ASSERT_TRUE(OpenReplayFile(ts.st(), "TRIP", src));
     Keys(ts, c.keys);
@@ -99,20 +92,20 @@ TEST(Replay, FilterPauseAndQuit) {
 }
 
 TEST(Replay, BackupsTrackMemoryAndSpeeds) {
-  TestStation ts;
+  TestStation ts(Files::InMemory);
   auto& s = ts.st();
   // A backup replays its P-List lines and stops at the first other line; one without
   // any replays nothing.
-  Put(ts.dir() / "BAKS" / "EVENT.BK",
+  ts.files().Put("BAKS/EVENT.BK",
       "c, 1 , 2 , 64 \r\np,K1AAA     151200 @151200/4200.00N/07100.00W>x\r\n"
       "p,W2CCC     151201 @151201/4100.00N/07300.00W>y\r\na,K1AAA beacon\r\np,N3DDD     151202 @151202/4100.00N/07300.00W>z\r\n");
-  Put(ts.dir() / "BAKS" / "EMPTY.BK", "c, 1 , 2 , 64 \r\nl,K1AAA\r\nr,\r\n");
+  ts.files().Put("BAKS/EMPTY.BK", "c, 1 , 2 , 64 \r\nl,K1AAA\r\nr,\r\n");
   ReplaySource bk;
   ASSERT_TRUE(OpenReplayFile(s, "EVENT.BK", bk));
   Keys(ts, "\r");
   EXPECT_EQ(Calls(ReplayRun(s, bk)), (std::vector<std::string>{"K1AAA:@151200", "W2CCC:@151201"}));
   // Raw NMEA lines become reports; lines that are no sentence are passed over.
-  Put(ts.dir() / "NMEA" / "GPS.DOS",
+  ts.files().Put("NMEA/GPS.DOS",
       "junk\r\n$GPGGA,120000,4200.00,N,07100.00,W,1,04,1.0,10,M,,,,\r\n$GPGGA,120100,4201.00,N,07100.00,W,1,04,1.0,10,M,,,,\r\n");
   ReplaySource dos;
   ASSERT_TRUE(OpenReplayFile(s, "NMEA\\GPS.DOS", dos));

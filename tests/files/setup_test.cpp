@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/station.h"
@@ -20,19 +18,16 @@ using namespace zova::files;
 
 namespace {
 
-namespace fs = std::filesystem;
 using test::TestStation;
 
 struct SetupStation {
-  TestStation ts;
+  TestStation ts{test::Files::InMemory};
   platform::MemoryPort* tnc = nullptr;
   SetupStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC   ";
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC");
     tnc = ts.AttachTnc();
-    fs::create_directories(ts.dir() / "SYSTEM");
-    std::ofstream(ts.dir() / "SYSTEM" / "initTAPR.tnc", std::ios::binary) << "* none\r\n";
+    ts.files().Put("SYSTEM/initTAPR.tnc", "* none\r\n");
   }
   Station& st() { return ts.st(); }
   void Keys(const std::string& keys) {
@@ -60,7 +55,7 @@ TEST(Setup, SaveTakesTheExtensionTyped) {
     s.Keys(std::string(c.reply) + "\r");
     SaveConfig(s.st());
     EXPECT_EQ(s.st().cfg.cfgExt, c.ext) << c.reply;
-    EXPECT_TRUE(fs::exists(s.ts.dir() / c.file)) << c.reply;
+    EXPECT_TRUE(s.ts.files().Text(c.file)) << c.reply;
     EXPECT_EQ(s.st().view.HomeView.lat, 40) << c.reply;
     EXPECT_EQ(s.st().view.HomeView.range, 32) << c.reply;
     EXPECT_EQ(ConfigExtension(c.reply), c.ext);
@@ -107,6 +102,17 @@ TEST(Setup, DxModeOffReturnsHomeAndClearsTheHeardDirectlyMarks) {
   EXPECT_EQ(st.view.CenLat, 38.5f);
   EXPECT_EQ(st.view.Range, 512);
   EXPECT_EQ(st.tbl.LPath[1].trimmed(), " K1AAA>APRS");
+
+  // The spot listing kept in the rows while DX mode was on goes with it.
+  st.tbl.LPath[2] = "*K2BBB>APRS";
+  st.tbl.LCnt = 2;
+  ModeKey(st, 'D');
+  st.tbl.LPath[1] = "   14025.0  JA1XYZ";
+  st.dx.listCnt = 1;
+  ModeKey(st, 'D');
+  EXPECT_EQ(st.dx.listCnt, 0);
+  EXPECT_TRUE(st.tbl.LPath[1].blank());
+  EXPECT_EQ(st.tbl.LPath[2].trimmed(), " K2BBB>APRS");
 }
 
 TEST(Setup, MeteorScatterMarksTheBeaconAndEmptiesThePath) {

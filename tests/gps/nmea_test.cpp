@@ -4,9 +4,7 @@
 // differential correction, the log and the periods dialog.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "core/station.h"
@@ -283,10 +281,7 @@ TEST(Nmea, LogHoldsTheSentencesWhileOpen) {
   NmeaLogSwitch(st, false);
   g.Own(kGga);
   EXPECT_FALSE(st.tx.NmeaLog);
-  std::ifstream in(g.ts.dir() / "LOGS" / "NMEA1200.15");
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), g.Own10() + kGga + "\r\n");
+  EXPECT_EQ(g.ts.files().Text("LOGS/NMEA1200.15"), g.Own10() + kGga + "\r\n");
 }
 
 TEST(Nmea, PeriodsDialogKeepsItsLimits) {

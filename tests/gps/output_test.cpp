@@ -1,7 +1,6 @@
 // NMEA output to a navigation display, NMEA file lines for replay, and the street file.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -22,13 +21,12 @@ namespace {
 using test::TestStation;
 
 struct OutStation {
-  TestStation ts;
+  TestStation ts{test::Files::InMemory};
   platform::MemoryPort* display = nullptr;
   OutStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0GPS");
     auto port = std::make_unique<platform::MemoryPort>();
     display = port.get();
     ts.plat().SetPort(2, std::move(port));
@@ -38,13 +36,6 @@ struct OutStation {
   }
   Station& st() { return ts.st(); }
 };
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(NmeaOut, SentencesForTheDisplay) {
   struct Case {
@@ -120,7 +111,7 @@ TEST(StreetLog, NewestFiftyStationsWithAPosition) {
   }
   o.st().cfg.streetLog = true;
   StreetLog(o.st());
-  std::string file = ReadAll(o.ts.dir() / "temp.pos");
+  std::string file = o.ts.files().Text("temp.pos").value_or("");
   std::vector<std::string> lines;
   std::istringstream in(file);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -128,7 +119,7 @@ TEST(StreetLog, NewestFiftyStationsWithAPosition) {
   EXPECT_EQ(lines.front(), " 38.5         -97.25         Type> ST21     \r");
   EXPECT_EQ(lines.back(), " 38.5         -97.25         Type> ST70     \r");
   EXPECT_EQ(file.find("ST30"), std::string::npos);
-  EXPECT_EQ(ReadAll(o.ts.dir() / "STREETS.GPS"), file);
+  EXPECT_EQ(o.ts.files().Text("STREETS.GPS"), file);
   EXPECT_NE(o.st().scr().TextRow(1).find(" *** outputing STREETS.GPS *** "), std::string::npos);
 }
 
@@ -138,17 +129,17 @@ TEST(StreetLog, MainLoopStepWritesOncePerDevicePeriod) {
   st.cfg.devPeriod = 30;
   st.tbl.PList[0] = "N0GPS     151200 @151200/3830.00N/09715.00W>";
   StreetLogStep(st);
-  EXPECT_FALSE(std::filesystem::exists(o.ts.dir() / "STREETS.GPS")) << "the street log is off";
+  EXPECT_FALSE(o.ts.files().Text("STREETS.GPS")) << "the street log is off";
   st.cfg.streetLog = true;
   StreetLogStep(st);
-  ASSERT_TRUE(std::filesystem::exists(o.ts.dir() / "STREETS.GPS"));
-  std::filesystem::remove(o.ts.dir() / "STREETS.GPS");
+  ASSERT_TRUE(o.ts.files().Text("STREETS.GPS"));
+  o.ts.files().Remove("STREETS.GPS");
   o.ts.clock().Advance(20);
   StreetLogStep(st);
-  EXPECT_FALSE(std::filesystem::exists(o.ts.dir() / "STREETS.GPS")) << "within the period";
+  EXPECT_FALSE(o.ts.files().Text("STREETS.GPS")) << "within the period";
   o.ts.clock().Advance(11);
   StreetLogStep(st);
-  EXPECT_TRUE(std::filesystem::exists(o.ts.dir() / "STREETS.GPS"));
+  EXPECT_TRUE(o.ts.files().Text("STREETS.GPS"));
 }
 
 }  // namespace

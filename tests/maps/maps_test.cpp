@@ -271,8 +271,7 @@ TEST_F(MapsTest, MapFileRecordsInBothFormsAndTheirLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto sl = std::make_unique<MapTable::Slot>();
-    std::istringstream in(c.text);
-    EXPECT_EQ(ReadMapFile(in, c.yFac, *sl), c.points);
+    EXPECT_EQ(ReadMapFile(c.text, c.yFac, *sl), c.points);
     EXPECT_EQ(sl->points, c.points);
     EXPECT_EQ(sl->labels, c.labels);
     EXPECT_FLOAT_EQ(sl->S, c.S);
@@ -283,8 +282,7 @@ TEST_F(MapsTest, MapFileRecordsInBothFormsAndTheirLimits) {
   }
   // Label fields, and names cut to 12 characters.
   auto sl = std::make_unique<MapTable::Slot>();
-  std::istringstream in(MapText(0, 0, 1, {}, "A VERY LONG TOWN NAME , 38.5, 77.25, 32\n\n$/5Pier, 1, 2, 3\n"));
-  ReadMapFile(in, 1, *sl);
+  ReadMapFile(MapText(0, 0, 1, {}, "A VERY LONG TOWN NAME , 38.5, 77.25, 32\n\n$/5Pier, 1, 2, 3\n"), 1, *sl);
   ASSERT_EQ(sl->labels, 2);
   EXPECT_EQ(sl->label[0].name, "A VERY LONG ");
   EXPECT_FLOAT_EQ(sl->label[0].lat, 38.5f);
