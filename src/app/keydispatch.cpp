@@ -12,6 +12,9 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "df/bearing.h"
+#include "df/phg.h"
+#include "df/plots.h"
 #include "files/filemenu.h"
 #include "files/quit.h"
 #include "files/replay.h"
@@ -59,7 +62,9 @@ void InputsMenu(Station& st) {
   else if (k == "M") transmit::MyPositionEntry(st);
   else if (k == "S") transmit::SaveMy(st);
   else if (k == "U") transmit::UpMy(st);
-  else if (k == "D" || k == "H" || k == "P") NotAvailable(st);
+  else if (k == "D") df::OwnDfEntry(st);
+  else if (k == "H") df::HdgEntry(st);
+  else if (k == "P") df::OwnPhgEntry(st);
 }
 
 void OperationsMenu(Station& st) {
@@ -292,6 +297,9 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF4:
       maps::MapBrdrs(st, 2.0f);
+      break;
+    case keys::kF5:
+      if (OnMap(st)) df::FadePoint(st);
       break;
     case keys::kF6:
       gps::QrtToggle(st);

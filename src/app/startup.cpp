@@ -13,6 +13,9 @@
 #include "core/statusline.h"
 #include "core/tables.h"
 #include "core/timing.h"
+#include "df/bearing.h"
+#include "df/dfunit.h"
+#include "df/plots.h"
 #include "files/backup.h"
 #include "files/config.h"
 #include "files/history.h"
@@ -105,6 +108,8 @@ void InstallHooks(Station& st) {
   h.writeTrack = [](Station& s) { files::WriteTrack(s); };
   h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
+  h.dfEntry = [](Station& s, Rec80& rec) { df::ObjectDfEntry(s, rec); };
+  h.plot = [](Station& s, char key) { df::PlotEntry(s, key); };
 }
 
 bool StartUp(Station& st, const StartOptions& opt) {
@@ -180,6 +185,7 @@ bool MainLoopPass(Station& st) {
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
     gps::HspStep(st);
   }
+  if (df::DfUnitStep(st)) busy = true;
   gps::StreetLogStep(st);
   return busy;
 }
