@@ -28,10 +28,18 @@ int Px(float v) {
   return static_cast<int>(basic::Cint(std::clamp(v, -32768.0f, 32767.0f)));
 }
 
-// A number field: blanks round a number, which must be there.
+// A number field: a number (digits, perhaps a sign and a decimal point) with blanks round it.
 bool Field(std::string_view f, float& v) {
-  if (std::none_of(f.begin(), f.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) return false;
-  v = static_cast<float>(basic::Val(f));
+  const std::string t = basic::RTrim(basic::LTrim(f));
+  size_t digits = 0, points = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
+    else if (c == '.') ++points;
+    else if (!(c == '-' && i == 0)) return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  v = static_cast<float>(basic::Val(t));
   return std::isfinite(v);
 }
 

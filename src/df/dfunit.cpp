@@ -16,9 +16,12 @@ namespace zova::df {
 
 namespace {
 
-constexpr double kNorth = 1.5706806;       // the mathematical angle of a relative bearing of 0
-constexpr double kDegPerRad = 57.3;
-constexpr double kSector = 0.3926701;      // 22.5 degrees
+// Exact degree conversions: rounded ones (90 degrees as 1.5706806, 57.3 degrees a radian)
+// make the bearings behind the vehicle come out a degree short.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNorth = kPi / 2;         // the mathematical angle of a relative bearing of 0
+constexpr double kDegPerRad = 180 / kPi;
+constexpr double kSector = kPi / 8;        // 22.5 degrees
 constexpr int kNoSignal = 361;             // Doppler readings from here on carry no bearing
 constexpr int kFlood = 254;                // a port this full is emptied first ...
 constexpr int kFloodBlock = 80;            // ... in blocks of this many characters
@@ -52,7 +55,8 @@ void AddDirectionChar(DfSums& sums, char c) {
 }
 
 int TrueBearing(double b, double heading) {
-  int t = static_cast<int>(basic::Int(b)) + static_cast<int>(basic::Int(heading));
+  // The tiny allowance keeps an exact whole degree (20 computed as 19.9999999) whole.
+  int t = static_cast<int>(basic::Int(b + 1e-6)) + static_cast<int>(basic::Int(heading));
   if (t > 360) t -= 360;
   if (t == 0) t = 1;  // 0 is the omni report
   return t;
