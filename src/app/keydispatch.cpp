@@ -73,7 +73,7 @@ void OperationsMenu(Station& st) {
     std::string c = Menu(st, "COMMunicate with GPS, WX, DF or TNC port");
     if (c == "T" || c == std::string(1, keys::kEnter)) {
       receive::TncSession(st, "T", "Entering CMD: mode...");
-    } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfUnit)) {
+    } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfsp)) {
       receive::TncSession(st, "G", "Entering HSP: mode...");
     } else if (c != std::string(1, keys::kEsc)) {
       tnc::TermPort2(st);
