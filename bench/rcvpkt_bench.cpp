@@ -46,16 +46,14 @@ const std::vector<std::string>& MixedLines() {
 void BM_DoRcvPkt(benchmark::State& state) {
   test::TestStation ts;
   auto& st = ts.st();
-  st.cfg.myCall = "KB1ABC-9 ";
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "KB1ABC-9");
   OpenHourSlot(st, 12);
   st.tbl.HookIdx = 0;
   const auto& lines = MixedLines();
   size_t i = 0;
   for (auto _ : state) {
-    st.rx.posUpdate = false;
-    DoRcvPkt(st, lines[i]);
-    if (st.rx.posUpdate && st.tbl.PIdx >= 0) PositUpdate(st);
+    RxResult r = DoRcvPkt(st, lines[i]);
+    if (r.NewPos && r.entry >= 0) PositUpdate(st, r.entry, *r.NewPos);
     if (++i == lines.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());

@@ -22,8 +22,7 @@ void Check(bool ok) {
 }
 
 void Own(Station& s) {
-  s.cfg.myCall = "N0OWN    ";
-  BuildOwnRecords(s);
+  BuildOwnRecords(s, "N0OWN");
 }
 
 }  // namespace

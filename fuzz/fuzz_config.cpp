@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(v.Range > 0 && v.Range <= 65536 && std::isfinite(v.CenLat) && std::isfinite(v.CenLon));
   Check(a.tx.MaxPer >= 600 && a.tx.MovePer >= 10 && a.cfg.devPeriod >= 1);
   Check(a.core.Rows43Ok == 25 || a.core.Rows43Ok == 43);
-  Check(a.cfg.myCall.size() == 9);
 
   // Saved and read again, the file comes out the same.
   const std::string saved = ConfigText(a);

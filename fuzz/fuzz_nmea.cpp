@@ -39,9 +39,8 @@ struct Fixture {
   platform::MemoryPort* gps = nullptr;
   Fixture() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     OpenHourSlot(st, 12);
     tnc = ts.AttachTnc();
     auto port = std::make_unique<platform::MemoryPort>();
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.core.qrt = flags & 16;
   st.cfg.arnav = flags & 32;
   st.gps.TimeLock = flags & 64;
-  st.tbl.Page = (flags & 128) ? "VIEW" : "MAP";
+  st.pages.Page = (flags & 128) ? Page::View : Page::Map;
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   // The second port, in pieces its buffer holds.
@@ -90,10 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = text.find('\r', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     start = end == std::string::npos ? text.size() : end + 1;
-    std::string own(st.tbl.PList[0].cols(1, 10));
+    std::string own(OwnCall(st));
     st.tbl.PIdx = 0;
-    if (NmeaSentence(st, line.substr(0, 200), own).accepted) PositUpdate(st);
-    DoRcvPkt(st, "N0CALL>GPSLJ:" + line.substr(0, 110));
+    decode::PosResult fix = NmeaSentence(st, line.substr(0, 200), own);
+    if (fix.accepted()) PositUpdate(st, fix.entry, *fix.NewPos);
+    receive::RxResult heard = DoRcvPkt(st, "N0CALL>GPSLJ:" + line.substr(0, 110));
+    if (heard.NewPos) PositUpdate(st, heard.entry, *heard.NewPos);
     std::string body = "N0CALL>ZOVA:" + line.substr(0, 110);
     GgaBody(body, 12);
     NmeaLine(st, line);
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NmeaHeldStep(st);
   }
   if (st.cfg.arnav) {
-    std::string line = std::string(st.tbl.PList[0].cols(1, 9)) + ">ZOVA:\x02" + text.substr(0, 60);
+    std::string line = std::string(OwnCall(st).substr(0, 9)) + ">ZOVA:\x02" + text.substr(0, 60);
     f->tnc->Feed(text.substr(0, 1500));
     try {
       ArnavRead(st, line);

@@ -27,8 +27,7 @@ struct Fixture {
   platform::MemoryPort* tnc = nullptr;
   Fixture() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     OpenHourSlot(st, 12);
     tnc = ts.AttachTnc();
   }
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.cfg.aeaTnc = flags & 16;
   st.mode.junk = flags & 32;
   st.mode.SpaceMode = flags & 64;
-  st.tbl.Page = (flags & 128) ? "VIEW" : "LSL";
+  st.pages.Page = (flags & 128) ? Page::View : Page::Latest;
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   // In pieces the port's buffer holds, as they would arrive.
   for (size_t at = 0; at < text.size(); at += 1024) {

@@ -19,6 +19,13 @@ rm -rf "$station"
 mkdir -p "$station"
 cp -r "$top/data/." "$station/"
 cp "$top/demo/CFIG71.ZOV" "$top/demo/NWSDATA.TXT" "$station/"
+# With the weather station, the demo's configuration has it on COM2 (lines 11-13: the port,
+# its speed, the station and its rain gauge in hundredths; line 17: read every 5 s, reports
+# after a change at most 60 s apart).
+if [ "${DEMO_PORT2:-}" = wx ]; then
+  sed -i -e '11s/.*/0,"COM2:"\r/' -e '12s/.*/0,0,"2400"\r/' -e '13s/.*/-1,100\r/' -e '17s/.*/5,60\r/' \
+    "$station/CFIG71.ZOV"
+fi
 
 kiss=()
 for a in "$@"; do [ "$a" = --kiss ] && kiss=(--kiss); done

@@ -16,8 +16,12 @@
 #include "maps/mapmenus.h"
 #include "maps/view.h"
 #include "symbols/menus.h"
+#include "symbols/units.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/alarm.h"
+#include "wx/nws.h"
+#include "wx/weather.h"
 
 namespace zova::app {
 
@@ -117,7 +121,7 @@ void ShowJustMenu(Station& st) {
   u.restricted = true;
   u.filter = filter;
   u.starMap = false;
-  if (st.tbl.Page == "POSITS" || st.tbl.Page == "POSITS-J") {
+  if (st.pages.Page == Page::Posits || st.pages.Page == Page::PositsJust) {
     lists::ShowPositsJust(st);
   } else {
     MapAgain(st);
@@ -143,8 +147,19 @@ void CycleToggle(Station& st) {
 void WxMenu(Station& st) {
   const std::string k =
       Menu(st, "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites");
-  if (k == "A" || k == "E" || k == "G" || k == "L") {
-    NotAvailable(st);
+  if (k == "A") {
+    wx::WxAlarmMenu(st);
+  } else if (k == "E") {
+    wx::WxEntry(st);
+    wx::WxShow(st, 0);
+    if (st.pages.Page == Page::Map) symbols::DrawUnitEntry(st, 0, 0);
+  } else if (k == "G" || k == "L") {
+    const float range = st.view.Range;
+    if (k == "G") wx::NwsLoad(st);
+    else wx::NwsParse(st);
+    // Every unit again; a map range the NWS area changed needs the whole map.
+    if (st.pages.Page != Page::Map || st.view.Range != range) PageAgain(st);
+    else symbols::DrawAllUnits(st);
   } else if (k == "Q") {
     transmit::SendPacket(st, "?WX?", st.tx.UnPath);
   } else if (k == "S") {
@@ -191,19 +206,19 @@ bool ShowPathHelp(Station& st) {
 }
 
 void PageAgain(Station& st) {
-  if (st.tbl.Page == "POSITS-J") lists::ShowPositsJust(st);
+  if (st.pages.Page == Page::PositsJust) lists::ShowPositsJust(st);
   else if (lists::IsListPage(st)) lists::RedrawPage(st);
   else MapAgain(st);
 }
 
 void PathWithHelp(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   if (!ShowPathHelp(st)) {
     transmit::PathCommand(st);
     return;
   }
   transmit::PathCommand(st);
-  st.tbl.Page = page;
+  st.pages.Page = page;
   PageAgain(st);
 }
 

@@ -35,7 +35,7 @@ void PrintBlock(Station& st, const Block& b) {
 }  // namespace
 
 void ShowHelpPage(Station& st) {
-  st.tbl.Page = "HELP";
+  st.pages.Page = Page::Help;
   st.scr().Cls();
   PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  COMMAND KEYS", kNoteColour, 0);
 
@@ -84,7 +84,7 @@ void ShowHelpPage(Station& st) {
 }
 
 void ShowKeysPage(Station& st) {
-  st.tbl.Page = "HELP";
+  st.pages.Page = Page::Help;
   st.scr().Cls();
   PrintAt(st, 1, 2, std::string("ZOVA ") + kVersion + "   HELP:  MORE KEYS AND THE MENUS", kNoteColour, 0);
   PrintBlock(st, {2, 2, "ALTERNATE KEYS:",
@@ -112,7 +112,7 @@ void ShowKeysPage(Station& st) {
 }
 
 void HelpPage(Station& st) {
-  const std::string page = st.tbl.Page;
+  const Page page = st.pages.Page;
   ShowHelpPage(st);
   // S shows the symbol chart and K the second page, from either page; any other key ends.
   for (;;) {
@@ -121,7 +121,7 @@ void HelpPage(Station& st) {
     else if (k == "K") ShowKeysPage(st);
     else break;
   }
-  st.tbl.Page = page;
+  st.pages.Page = page;
 }
 
 }  // namespace zova::app

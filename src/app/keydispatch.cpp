@@ -36,6 +36,7 @@
 #include "transmit/posit.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/weather.h"
 
 namespace zova::app {
 
@@ -44,7 +45,7 @@ namespace {
 // A page key remembers its letter, so PgUp and PgDn know which list to scroll.
 void PageCommand(Station& st, char letter) { st.core.LastCmd = std::string(1, letter); }
 
-bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
+bool OnMap(const Station& st) { return st.pages.Page == Page::Map; }
 
 // Cursor steps in screen pixels: 5 for an arrow, 20 for a keypad digit (and for a shifted
 // arrow, which the keypad gives as its digit).
@@ -124,9 +125,11 @@ void CommandKey(Station& st, char k) {
     case 'W':
       WxMenu(st);
       break;
-    case 'N':
-      NotAvailable(st);
+    case 'N': {
+      const int i = wx::WxNext(st);
+      if (i >= 0) lists::HookShow(st, i);
       break;
+    }
     case 'Z':
       CycleToggle(st);
       break;
@@ -290,7 +293,7 @@ void ExtendedKey(Station& st, int scan) {
       transmit::BeaconTextEntry(st);
       break;
     case 18:  // Alt-E: the bulletins are erased, on their page only
-      if (st.tbl.Page == "BLTNS") messaging::EraseBltns(st);
+      if (st.pages.Page == Page::Bltns) messaging::EraseBltns(st);
       break;
     case keys::kF3:
       maps::MapBrdrs(st, 0.5f);

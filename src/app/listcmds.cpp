@@ -31,8 +31,7 @@ void HookMove(Station& st) {
   } else {
     st.view.listDefaultView = false;
   }
-  t.NewPos = work;
-  lists::PositUpdate(st);
+  lists::PositUpdate(st, i, work);
   const double now = st.Timer();
   t.PTxPer[i] = 5;
   t.PNextTx[i] = now;
@@ -89,18 +88,19 @@ void PCmds(Station& st, int i) {
     t.TrackIdx = t.TrackIdx != i ? i : -1;
   } else if (k == "A") {
     t.AlarmIdx = t.AlarmIdx != i ? i : -1;
+    if (t.AlarmIdx < 0) st.wx.alarmHeard = false;
   }
   ClearRow(st, PromptRow(st));
-  if (t.Page != "POSITS") return;
+  if (st.pages.Page != Page::Posits) return;
   if (!lists::ReprintPositsRow(st, i)) lists::ShowPosits(st);
 }
 
 bool ListEnter(Station& st) {
   auto& pg = st.pages;
-  const std::string& page = st.tbl.Page;
-  const bool posits = page == "POSITS";
-  if (!posits && page != "LSL" && page != "LSH" && page != "LSD") return false;
-  if (pg.listRowOf != page + std::to_string(pg.firstShown)) pg.listRow = 0;
+  const Page page = pg.Page;
+  const bool posits = page == Page::Posits;
+  if (!posits && page != Page::Latest && page != Page::HeardLog && page != Page::Digis) return false;
+  if (!pg.RowBelongsHere()) pg.listRow = 0;
   const int i = lists::SelectedIndex(st);
   if (i < 0) return true;
   if (posits) {

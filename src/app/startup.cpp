@@ -30,6 +30,8 @@
 #include "platform/shell.h"
 #include "receive/receive.h"
 #include "tnc/ports.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::app {
 
@@ -108,6 +110,7 @@ void InstallHooks(Station& st) {
   h.writeTrack = [](Station& s) { files::WriteTrack(s); };
   h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
+  h.wxAlarm = [](Station& s, const Rec80& rec) { return wx::WxAlarmTest(s, rec); };
   h.dfEntry = [](Station& s, Rec80& rec) { df::ObjectDfEntry(s, rec); };
   h.plot = [](Station& s, char key) { df::PlotEntry(s, key); };
 }
@@ -117,7 +120,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
   auto& scr = st.scr();
   // Tables and arrays are dimensioned with the station itself.
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   st.plat.speaker().Play(kStartTune);
   st.core.ScrRows = 25;
   st.core.Rows43Ok = 25;
@@ -125,7 +128,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
 
   ParseSwitches(st, opt.switches);
   UpdateStamps(st);
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "NOCALL");
 
   if (files::LoadConfig(st) == platform::kErrFileNotFound) {
     files::FirstSetup(st);
@@ -134,7 +137,7 @@ bool StartUp(Station& st, const StartOptions& opt) {
     scr.Cls();
   }
   if (st.core.Rows43Ok != 43 || scr.Height() < 350) st.core.Rows43Ok = 25;
-  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall));
+  st.plat.display().SetTitle(std::string("ZOVA ") + kVersion + " - " + basic::RTrim(OwnCall(st).substr(0, 9)));
 
   if (!maps::MapReadList(st, st.core.configLoaded ? maps::MapListRead::StartWithView : maps::MapListRead::StartNoView))
     return false;
@@ -172,7 +175,7 @@ bool MainLoopPass(Station& st) {
     receive::RxLoop(st);
     busy = true;
   }
-  c.rxLine.clear();
+  st.rx.rxLine.clear();
   if (KeyDispatch(st)) busy = true;
   auto& cfg = st.cfg;
   if (cfg.gpsPort2 && st.mode.gpsPolling && !cfg.port2Off) {
@@ -184,6 +187,13 @@ bool MainLoopPass(Station& st) {
     }
   } else if (cfg.hsp && st.mode.gpsPolling && !cfg.port2Off) {
     gps::HspStep(st);
+  }
+  // The weather station on the second port.
+  if (cfg.wxStation && !cfg.port2Off) {
+    if (std::optional<Rec80> own = wx::WxStationStep(st)) {
+      lists::PositUpdate(st, 0, *own);
+      busy = true;
+    }
   }
   if (df::DfUnitStep(st)) busy = true;
   gps::StreetLogStep(st);

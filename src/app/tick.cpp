@@ -17,6 +17,7 @@
 #include "transmit/objects.h"
 #include "transmit/scheduler.h"
 #include "transmit/send.h"
+#include "wx/alarm.h"
 
 namespace zova::app {
 
@@ -122,6 +123,7 @@ void Tick(Station& st) {
   if (tx.firstTickAt < 0) tx.firstTickAt = start;
   ObjectCycle(st);
   HourCheck(st);
+  wx::WxAlarmSound(st);
   ScreenSaver(st);
   XmitPass(st);
   if (TncConfigured(st)) Countdown(st);

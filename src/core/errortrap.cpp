@@ -33,7 +33,7 @@ void Dump(Station& st, int code, int& row) {
     std::string x = "X,Y,X1,Y1";
     for (double v : c) x += basic::PrintNum(static_cast<float>(v));
     line(x);
-    line("A$ " + st.core.rxLine.substr(0, 76));
+    line("A$ " + st.rx.rxLine.substr(0, 76));
     line("c$ " + st.core.LastCmd);
     line("ES$ " + st.tbl.InProc);
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/basic.h"
 #include "core/record.h"
@@ -61,7 +62,6 @@ struct Settings {
   float ownLat = 0, ownLon = 0;          // own position in degrees as last entered
   std::string QueryText = "?ZOVA?";
   std::string ssidSyms = "aBfbYX's>SOjRkv";  // symbols chosen by a callsign's SSID 1..15
-  std::string myCall = "NOCALL   ";      // own callsign, 9 characters
 };
 
 // Operating modes (MODES and CONTROLS menus).
@@ -151,7 +151,6 @@ struct TxState {
   std::string AltBcnPath;   // the alternate beacon/position path kept by OPS-DIGI "A"
   std::string LastPosit, TncCmd;
   int QueryCount = 0;
-  double WxNext = -1;       // own weather report due (after a "?WX?" query), -1 = none
   double beamHeadingAt = 0; // clock time an own DF beam heading was entered, 0 = none
   // Scheduler details.
   double ObjPause = 1;      // object pause factor: 2 on HF, 1 on VHF
@@ -183,8 +182,6 @@ struct CoreState {
   std::string FileReason;  // why the last file operation failed, in the system's words
   std::string LastKey, LastCmd = "L", PendKey;
   std::string windowTitle;  // what the window's title bar was last given
-  std::string rxLine;       // the received-line buffer (A$ of the error dump)
-  std::string rxPend;       // TNC characters not yet forming a line
   double tickAt = -1e9;     // stored time of the last periodic tick
   double lastFix = -1e9, lastStreet = -1e9, lastDevRead = -1e9;
   double hspSince = 0;      // the shared line was last switched to the GPS
@@ -204,8 +201,12 @@ struct CoreState {
   bool qrt = false;         // QrtFlag: the own mobile is parked
 };
 
-// The receive path: the line being taken apart, and the small monitors of the channel.
+// The receive path: the line being taken apart, its disposition, and the small monitors of
+// the channel.
 struct RxState {
+  std::string rxPend;                   // TNC characters not yet forming a line
+  std::string rxLine;                   // the line being processed, as the error dump shows it (A$)
+  std::string RxTag = "    ";           // the disposition of the last line, shown on the bottom line
   std::array<std::string, 13> ViewBuf;  // the last received lines, a ring
   int ViewPos = 0;                      // slot the next line goes to
   int PktCount = 0;                     // packets since the last channel-load estimate
@@ -216,16 +217,53 @@ struct RxState {
   double watchedAt = -1;                // Space mode: the watched station last heard
   double lastPingAlert = -1e9;
   std::string lastIdent;                // the last "!ZOVA1<" identification string
-  std::string RxCall;                   // source callsign of the packet, 10 characters
-  std::string destPath;                 // destination and path of the packet
-  bool posUpdate = false;               // the packet gave NewPos for PositUpdate
-  std::string followOn;                 // a line built from the packet, processed next
-  int nmeaUnit = -1;                    // P-List entry of an NMEA unit positioned by the packet
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
 };
 
+// The page on view: the map, a list page, a message page, help, or a screen of its own.
+enum class Page {
+  Other,       // "OTHR": start-up, set-up and menu screens
+  Map,         // "MAP"
+  Posits,      // "POSITS"
+  PositsJust,  // "POSITS-J": POSITS restricted by the SHOW JUST filter
+  Latest,      // "LSL": LATEST
+  HeardLog,    // "LSH": HEARD LOG
+  Digis,       // "LSD": digipeaters (and the DX message list)
+  AllBcns,     // "ALL": ALL BEACONS
+  View,        // "VIEW": the packets as received
+  Msgs,        // "MSGS"
+  Mail,        // "MAIL"
+  Bltns,       // "BLTNS": bulletins
+  Help,        // "HELP"
+  DigiPath,    // "DIGipath": the digipeater path screen
+  None,        // "none": the replay draws on its own; no page keeps itself current
+};
+
+// The name each page has always had.
+constexpr std::string_view PageName(Page p) {
+  switch (p) {
+    case Page::Other: return "OTHR";
+    case Page::Map: return "MAP";
+    case Page::Posits: return "POSITS";
+    case Page::PositsJust: return "POSITS-J";
+    case Page::Latest: return "LSL";
+    case Page::HeardLog: return "LSH";
+    case Page::Digis: return "LSD";
+    case Page::AllBcns: return "ALL";
+    case Page::View: return "VIEW";
+    case Page::Msgs: return "MSGS";
+    case Page::Mail: return "MAIL";
+    case Page::Bltns: return "BLTNS";
+    case Page::Help: return "HELP";
+    case Page::DigiPath: return "DIGipath";
+    case Page::None: return "none";
+  }
+  return "";
+}
+
 // The list pages: where each one starts, and what the page on view shows.
 struct ListPages {
+  zova::Page Page = zova::Page::Other;  // the page on view
   int listFirst = 0;     // LATEST, HEARD LOG and digipeater pages share it
   int positsFirst = 0;   // POSITS page
   int allFirst = 0;      // ALL BEACONS page
@@ -235,7 +273,14 @@ struct ListPages {
   // The selected row of a list page, counted as the hook commands count it: the text row
   // above the line (the first listed line, on row 6, is row 5); 0 when none is selected.
   int listRow = 0;
-  std::string listRowOf;               // the page (and its first line) listRow belongs to
+  // The page, and the first line shown on it, that listRow belongs to.
+  zova::Page listRowPage = zova::Page::Other;
+  int listRowFirst = -1;
+  bool RowBelongsHere() const { return listRowPage == Page && listRowFirst == firstShown; }
+  void MarkRowHere() {
+    listRowPage = Page;
+    listRowFirst = firstShown;
+  }
   int StepIdx = 0;                     // P-List entry the "+" and "-" keys reached
   float HookX = -100, HookY = -100;    // screen point of the last hook ring
 };
@@ -327,6 +372,26 @@ struct DfState {
   bool capLoaded = false;    // the chart file has been read (or found missing)
 };
 
+// Weather: the readout units, the weather station's rain history and its last reading, the
+// place of the next-weather-station command, and the alarm waiting to sound. The alarm limits
+// are settings (cfg.wxLimits: high and low temperature in F, rain in tenths, wind in MPH,
+// range in miles, and a sixth value the configuration keeps).
+struct WxState {
+  bool WxMetric = false;          // readouts in KPH and Celsius (stored values stay MPH and F)
+  // Rain counter readings (hundredths of an inch): RainMin 0..5 the ten-minute slots of the
+  // hour, 7 the slot last written; RainHr 0..23 the hours, 26 the hour last written. 9 in
+  // RainMin 7 starts both rings again with the next reading, as at start-up.
+  std::array<long, 8> RainMin{0, 0, 0, 0, 0, 0, 0, 9};
+  std::array<long, 27> RainHr{};
+  std::string prevBlock;          // the weather station's previous block
+  std::string portPend;           // weather station characters not yet forming a line
+  std::string lastLine;           // its last complete line, converted at the next reading
+  bool lineFresh = false;         // lastLine came after the last reading
+  int nextIdx = 0;                // where the next-weather-station command goes on, -1 after a miss
+  bool alarmHeard = false;        // an alarm was raised and has not sounded yet
+  double alarmSoundedAt = -1e9;   // when the alarm last sounded
+};
+
 struct Station;
 
 // What a layer needs done by a layer above it. The top layer installs these at start-up
@@ -341,6 +406,9 @@ struct Hooks {
   std::function<void(Station&, int)> navOut;
   // A long operation keeps the station's periodic tick going (app).
   std::function<void(Station&)> tick;
+  // The weather alarm test of a record (wx): true when its weather raises the alarm. The
+  // unit drawing shows an alarming weather station in red.
+  std::function<bool(Station&, const Rec80&)> wxAlarm;
   // The object editor's DF entry: a bearing or an omni report typed into a DF object (df).
   std::function<void(Station&, Rec80&)> dfEntry;
   // A PLOTS entry of the DF and propagation tools ('C', 'D', 'F', 'H', 'N', 'P'; the replay's
@@ -369,6 +437,7 @@ struct Station {
   SymbolState sym;
   UnitDisplay unit;
   GpsState gps;
+  WxState wx;
   DfState df;
   MsgState msg;
   FileState files;

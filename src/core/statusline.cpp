@@ -78,7 +78,7 @@ std::string StatusLine2Text(const Station& st) {
 }
 
 void WindowTitle(Station& st) {
-  std::string title = std::string("ZOVA ") + kVersion + " - " + basic::RTrim(st.cfg.myCall);
+  std::string title = std::string("ZOVA ") + kVersion + " - " + basic::RTrim(OwnCall(st).substr(0, 9));
   if (title == st.core.windowTitle) return;
   st.core.windowTitle = title;
   st.plat.display().SetTitle(title);

@@ -32,36 +32,28 @@ std::string Call10(std::string_view call) {
   return c;
 }
 
-int FindP(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.PIdx = -1;
-  int last = std::min(t.PCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.PList[i].cols(1, 10) == call10) {
-      t.PIdx = i;
-      break;
-    }
-  }
-  return t.PIdx;
+int PEntry(const Tables& t, std::string_view call10) {
+  const int last = std::min(t.PCnt, kListSize - 1);
+  for (int i = 0; i <= last; ++i)
+    if (t.PList[i].cols(1, 10) == call10) return i;
+  return -1;
 }
 
-int FindL(Station& st, std::string_view call10) {
-  Tables& t = st.tbl;
-  t.LIdx = -1;
-  int last = std::min(t.LCnt, kListSize - 1);
-  for (int i = 0; i <= last; ++i) {
-    if (t.LList[i].cols(1, 10) == call10) {
-      t.LIdx = i;
-      break;
-    }
-  }
-  return t.LIdx;
+int LEntry(const Tables& t, std::string_view call10) {
+  const int last = std::min(t.LCnt, kListSize - 1);
+  for (int i = 0; i <= last; ++i)
+    if (t.LList[i].cols(1, 10) == call10) return i;
+  return -1;
 }
+
+int FindP(Station& st, std::string_view call10) { return st.tbl.PIdx = PEntry(st.tbl, call10); }
+
+int FindL(Station& st, std::string_view call10) { return st.tbl.LIdx = LEntry(st.tbl, call10); }
 
 void AddP(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   ++t.PCnt;
-  t.RxTag = "Add:";
+  st.rx.RxTag = "Add:";
   if (t.PCnt >= MaxP) {
     // Full: the oldest entry goes, whatever it is (own uplinks in entry 1 included).
     t.PCnt = MaxP;
@@ -77,11 +69,11 @@ void AddP(Station& st, std::string_view call10) {
 void AddL(Station& st, std::string_view call10) {
   Tables& t = st.tbl;
   std::string text;
-  if (basic::RTrim(t.RxTag) == "DX") {
+  if (basic::RTrim(st.rx.RxTag) == "DX") {
     text = "DXcluster user";  // a station known only from a DX spot
   } else {
     text = "NEW";
-    t.RxTag = "Add:";
+    st.rx.RxTag = "Add:";
   }
   ++t.LCnt;
   if (t.LCnt >= MaxL) {
@@ -225,12 +217,14 @@ void UpdateStamps(Station& st) {
   MakeStamps(st.tbl, in);
 }
 
-void BuildOwnRecords(Station& st) {
+void BuildOwnRecords(Station& st, std::string_view ownCall) {
   auto& t = st.tbl;
-  std::string call = st.cfg.myCall.substr(0, 9);
+  std::string call(ownCall.substr(0, std::min<size_t>(ownCall.size(), 9)));
   call.resize(9, ' ');
   t.PList[0] = call + " " + t.RecStamp + t.PosStamp + "0000.00N/00000.00W/NewUser";
   t.LList[0] = call + " " + t.RecStamp + t.PosStamp + "ZOVA " + kVersion + " on line.";
 }
+
+std::string_view OwnCall(const Station& st) { return st.tbl.PList[0].cols(1, 10); }
 
 }  // namespace zova

@@ -42,13 +42,10 @@ struct Tables {
   int HookIdx = -1, AlarmIdx = -1, TrackIdx = -1;
   int NmeaIdx = -1;  // P-List entry last positioned from NMEA data
   bool alarmMoved = false;  // the alarm station moved: its proximity check is due
-  std::string Page = "OTHR";
-  std::string RxTag = "    ";
   std::string InProc;
   std::string Stamp = "000000";     // DDHHMM of the current minute
   std::string RecStamp = "000000 "; // Stamp + " "
   std::string PosStamp = "@000000/";
-  Rec80 NewPos;                     // candidate record applied by PositUpdate
 };
 
 // A callsign as the tables hold it: cut or padded to 10 characters.
@@ -58,6 +55,9 @@ std::string Call10(std::string_view call);
 // first match or -1, and return it.
 int FindP(Station& st, std::string_view call10);
 int FindL(Station& st, std::string_view call10);
+// The same lookups without moving PIdx and LIdx, for code that only reads the tables.
+int PEntry(const Tables& t, std::string_view call10);
+int LEntry(const Tables& t, std::string_view call10);
 
 // Insertions with the full-table rule; the new index is left in PIdx / LIdx.
 void AddP(Station& st, std::string_view call10);
@@ -87,8 +87,14 @@ void MakeStamps(Tables& t, const StampInput& in);
 // Brings Stamp, RecStamp and PosStamp up to the clock.
 void UpdateStamps(Station& st);
 
-// Builds the two own records for the own callsign (position "0000.00N/00000.00W/NewUser",
-// beacon "ZOVA 7.2b on line.").
-void BuildOwnRecords(Station& st);
+// Builds the two own records for the callsign call (cut or padded to 9 characters):
+// position "0000.00N/00000.00W/NewUser", beacon "ZOVA 7.2b on line.".
+void BuildOwnRecords(Station& st, std::string_view call);
+
+// The own callsign field: columns 1-10 of P-List entry 0, as the tables compare it. That
+// record is the one place the callsign is kept (the configuration saves the record as its
+// first line); the 9-character callsign the TNC, the messages and the title use is its first
+// 9 columns.
+std::string_view OwnCall(const Station& st);
 
 }  // namespace zova

@@ -3,6 +3,7 @@
 #include "decode/compressed.h"
 
 #include <array>
+#include <utility>
 
 #include "core/basic.h"
 #include "core/station.h"
@@ -12,17 +13,16 @@
 
 namespace zova::decode {
 
-using basic::Left;
 using basic::Mid;
 using basic::Right;
 
 namespace {
 
-int CodeAt(const std::string& s, size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
+int CodeAt(std::string_view s, size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
 
 }  // namespace
 
-Compressed UnpackCompressed(const std::string& dest6, const std::string& info) {
+Compressed UnpackCompressed(std::string_view dest6, std::string_view info) {
   // Destination characters: "0".."8" are 0-8, letters follow from 9 ("A"); nothing below "0".
   std::array<int, 14> d{};
   for (int i = 1; i <= 6; ++i) {
@@ -71,37 +71,34 @@ Compressed UnpackCompressed(const std::string& dest6, const std::string& info) {
   return c;
 }
 
-std::string Czova(Station& st, const std::string& dest6, const std::string& line) {
+std::optional<Packet> Czova(Station& st, const Packet& p) {
   auto& t = st.tbl;
   t.InProc = "inCzova";
-  const long c = basic::Instr(line, ":", 7);
-  if (c < 7) return {};
+  const long c = p.c;
+  if (c < 7) return std::nullopt;
   t.InProc = "Starting C1";
-  const std::string info = line.substr(static_cast<size_t>(c));
-  Compressed p = UnpackCompressed(dest6, info);
+  // The six characters after the ">" that ends the source callsign.
+  Compressed cp = UnpackCompressed(Mid(p.line, p.s + 2, 6), p.info());
 
   t.InProc = "Starting to build packet";
-  geo::LatLonText pos = geo::FmtLatLon(p.lat, p.lon);
+  geo::LatLonText pos = geo::FmtLatLon(cp.lat, cp.lon);
   // A station already known chooses its own symbol; a newcomer shows a dot.
-  std::string src = Left(line, basic::Instr(line, ">", 4) - 1);
-  if (!src.empty() && src.back() == '*') src.pop_back();
-  const std::string call10 = Call10(src);
   std::string symbol = ".";
-  if (FindP(st, call10) > 0) {
-    FindL(st, call10);
-    symbol = StnSymbol(st);
+  const int known = PEntry(t, p.call10);
+  if (known > 0) {
+    symbol = StnSymbol(st, known, LEntry(t, p.call10));
     // The record's columns are fixed: a symbol the SSID table does not give is a dot.
     if (symbol.size() != 1) symbol = ".";
   }
-  std::string comment = Mid(line, c + 8) + std::string(21, ' ');
-  if (!p.currentFix) comment.replace(10, 10, " (old fix)");
+  std::string comment = Mid(p.line, c + 8) + std::string(21, ' ');
+  if (!cp.currentFix) comment.replace(10, 10, " (old fix)");
 
   t.InProc = "Assembling...";
-  std::string out = Left(line, c) + t.PosStamp + pos.lat + "/" + pos.lon + symbol +
-                    Right("00" + basic::NumText(static_cast<float>(p.course)), 3) + "/" +
-                    Right("00" + basic::NumText(static_cast<float>(p.speed)), 3) + "/ZOVAc " + comment;
+  std::string out = std::string(p.header()) + t.PosStamp + pos.lat + "/" + pos.lon + symbol +
+                    Right("00" + basic::NumText(static_cast<float>(cp.course)), 3) + "/" +
+                    Right("00" + basic::NumText(static_cast<float>(cp.speed)), 3) + "/ZOVAc " + comment;
   t.InProc = "Finished Czova";
-  return out;
+  return Rewritten(p, std::move(out));
 }
 
 }  // namespace zova::decode

@@ -4,6 +4,7 @@
 // into an ordinary timed position report. The fields are also available on their own.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace zova::decode {
 
@@ -18,6 +19,6 @@ struct Compressed {
 
 // Unpacks the destination characters and information characters 2-7 (missing characters
 // count as 0). Never fails: any characters give some position.
-Compressed UnpackCompressed(const std::string& dest6, const std::string& info);
+Compressed UnpackCompressed(std::string_view dest6, std::string_view info);
 
 }  // namespace zova::decode

@@ -1,11 +1,11 @@
 // Grid-square locator reports.
 #include "decode/gridsquare.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "core/basic.h"
-#include "core/screen.h"
 #include "core/station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
@@ -96,15 +96,16 @@ GridFix parseGdSq(Station& st, const std::string& text, int k, const std::string
   return g;
 }
 
-PosResult GridReport(Station& st, const std::string& line, int c) {
+PosResult GridReport(Station& st, const Packet& p, int latest) {
   PosResult r;
+  const std::string& line = p.line;
+  const int c = p.c;
   int k;
-  int a, z;  // where the comment starts, for the registrar
+  int a, z;  // where the comment starts
   if (st.mode.GridRx) {
     // The locator is the destination: the start column is the end of the source callsign.
-    long gt = basic::Instr(line, ">", 4);
-    if (gt < 2) return r;
-    k = static_cast<int>(gt - 1);
+    if (p.s < 1) return r;
+    k = p.s;
     a = c;
     z = 1;  // the whole information field is the comment
   } else if (At(line, c + 8) == ']') {
@@ -118,21 +119,18 @@ PosResult GridReport(Station& st, const std::string& line, int c) {
   } else {
     return r;
   }
-  std::string call10 = st.rx.RxCall;
-  if (call10.empty()) {
-    std::string src = basic::Left(line, basic::Instr(line, ">", 4) - 1);
-    if (!src.empty() && src.back() == '*') src.pop_back();
-    call10 = Call10(src);
-  }
+  const std::string& call10 = p.call10;
   GridFix g = parseGdSq(st, line, k, call10);
   if (!g.valid) return r;
   // The eight characters after the start column keep their columns even when the line ends
   // sooner (a bare "[FM18]").
   std::string head = Mid(line, k + 1, 8);
   head.resize(8, ' ');
-  st.tbl.NewPos = call10 + st.tbl.RecStamp + head + g.pos.substr(1) + g.symCmt;
-  r = PosSeen(st, line, "", call10, a, z, kWxAlarmNone);
-  r.accepted = true;
+  const long from = static_cast<long>(a) + z;
+  const std::string comment = Mid(line, std::max(from, 1L));
+  const size_t tail = static_cast<size_t>(std::max(0L, static_cast<long>(line.size()) - from + 1));
+  r = PosSeen(st, Rec80(call10 + st.tbl.RecStamp + head + g.pos.substr(1) + g.symCmt), comment, tail,
+              latest, kWxAlarmNone);
   // The CW option sounds the square; the receive routine sends it.
   if (st.mode.morseOn) r.morse = g.square;
   return r;

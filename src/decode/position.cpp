@@ -10,9 +10,9 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "core/basic.h"
-#include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
@@ -41,17 +41,15 @@ std::string Field(std::string_view s, long from, long width) {
   return f;
 }
 
-// The receive stamp as the records hold it: exactly 7 characters.
-std::string RecStamp7(const Tables& t) { return Field(t.RecStamp, 1, 7); }
-
 // The types of report this station stores ("!" stands for the untimed marker).
 bool AcceptedType(char type) { return std::string_view("@zZ*-/").find(type) != std::string_view::npos; }
 
 }  // namespace
 
-PosResult PosRpt(Station& st, const std::string& line, int c) {
-  Tables& t = st.tbl;
-  PosResult none;
+PosReport ReadPosRpt(const Packet& p, std::string_view recStamp) {
+  PosReport r;
+  const std::string_view line = p.line;
+  const int c = p.c;
   // An untimed report may stand anywhere after a beacon text: its "!" followed by DDMM.
   long k = Instr(line, "!", 7);
   bool untimed = k > 0 && Col(line, k + 5) == '.';
@@ -60,14 +58,13 @@ PosResult PosRpt(Station& st, const std::string& line, int c) {
 
   // The position test: zone, symbol table and east/west; the digits are taken on trust.
   char zone = Col(line, a + 8), table = Col(line, a + 17), ew = Upper(Col(line, a + 26));
-  bool block = (zone == '/' || zone == 'z' || zone == '!') && (table == '/' || table == '\\') &&
-               (ew == 'W' || ew == 'E');
-  if (!block) {
-    // With grid reception on, any packet may carry a locator (in its destination).
-    none.tryGrid = (!untimed && (type == '@' || type == '[')) || st.mode.GridMode || st.mode.GridRx;
-    return none;
+  r.block = (zone == '/' || zone == 'z' || zone == '!') && (table == '/' || table == '\\') &&
+            (ew == 'W' || ew == 'E');
+  if (!r.block) {
+    r.gridType = !untimed && (type == '@' || type == '[');
+    return r;
   }
-  if (!untimed && !AcceptedType(type)) return none;
+  if (!untimed && !AcceptedType(type)) return r;
 
   std::string prefix, report;
   int z;
@@ -80,59 +77,70 @@ PosResult PosRpt(Station& st, const std::string& line, int c) {
     z = 28;
     report = type + Mid(line, a + 2);
   }
-  std::string call10 = Call10(st.rx.RxCall);
-  t.NewPos = call10 + RecStamp7(t) + report;
+  r.NewPos = p.call10 + Field(recStamp, 1, 7) + report;
   if (Col(line, a + 31) == '/') z = 36;  // course and speed CCC/SSS before the comment
-
-  // A weather station's report would go through the weather alarm test here; the weather
-  // alarms are not built yet, so no report raises the alarm.
-  return PosSeen(st, line, prefix, call10, static_cast<int>(a), z, kWxAlarmNone);
+  const long from = a + z;
+  r.comment = prefix + Mid(line, std::max(from, 1L));
+  r.tail = static_cast<size_t>(std::max(0L, static_cast<long>(line.size()) - from + 1));
+  return r;
 }
 
-PosResult PosSeen(Station& st, const std::string& line, const std::string& prefix, const std::string& call10,
-                  int a, int z, int alarm) {
+PosResult PosRpt(Station& st, const Packet& p, int latest) {
+  PosReport rep = ReadPosRpt(p, st.tbl.RecStamp);
+  if (!rep.NewPos) {
+    PosResult none;
+    // With grid reception on, any packet may carry a locator (in its destination).
+    none.tryGrid = !rep.block && (rep.gridType || st.mode.GridMode || st.mode.GridRx);
+    return none;
+  }
+  // A weather station's report goes through the weather alarm test in the receive routine
+  // (wx), which makes an alarming station the alarm station.
+  return PosSeen(st, *rep.NewPos, rep.comment, rep.tail, latest, kWxAlarmNone);
+}
+
+PosResult PosSeen(Station& st, const Rec80& NewPos, std::string_view comment, size_t tail, int latest, int alarm) {
   Tables& t = st.tbl;
   PosResult r;
-  r.accepted = true;
+  r.NewPos = NewPos;
   r.alarm = alarm;
-  std::string call = Call10(call10);
+  const std::string call(NewPos.cols(1, 10));
   FindP(st, call);
-  t.RxTag = "Pos:";
-  long from = static_cast<long>(a) + z;
-  std::string comment = prefix + Mid(line, std::max(from, 1L));
-  long len = std::max(0L, static_cast<long>(line.size()) - from + 1);
+  st.rx.RxTag = "Pos:";
   if (t.PIdx < 0) AddP(st, call);
   if (alarm == kWxAlarm) t.AlarmIdx = t.PIdx;
-  if (t.LIdx > 0 && t.LIdx < kListSize) {
-    Rec120& latest = t.LList[t.LIdx];
-    std::string text(latest.trimmed());
+  if (latest > 0 && latest < kListSize) {
+    Rec120& entry = t.LList[latest];
+    std::string_view text = entry.trimmed();
     // A station just added keeps its comment rather than the whole field.
     if (Right(text, 3) == "NEW") {
       r.latestText = comment;
       r.storeText = true;
     }
-    if (Right(text, len) == Right(comment, len)) latest.putField(11, 16, t.Stamp);
+    const long len = static_cast<long>(tail);
+    if (Right(text, len) == Right(comment, len)) entry.putField(11, 16, t.Stamp);
   }
+  r.entry = t.PIdx;
   return r;
 }
 
-bool ObjRelay(Station& st, std::string& line, int srcLen, int& c, std::string& call10) {
+std::optional<Packet> ObjRelay(const Packet& p) {
+  const std::string& line = p.line;
+  const int c = p.c, srcLen = p.s;
   // Only objects with the primary symbol table are taken over.
-  if (Col(line, c + 26) != '/' || srcLen < 1 || srcLen >= c) return false;
-  std::string reporter = RTrim(call10);
-  call10 = Call10(Mid(line, c + 1, 9));
-  FindP(st, call10);
-  std::string header = Mid(line, srcLen + 1, c - srcLen);  // ">" destination and path ":"
-  line = call10 + header + Mid(line, c + 10) + std::string(80, ' ');
-  c = static_cast<int>(call10.size() + header.size());
+  if (Col(line, c + 26) != '/' || srcLen < 1 || srcLen >= c) return std::nullopt;
+  const std::string reporter = RTrim(p.call10);
+  std::string call10 = Call10(Mid(line, c + 1, 9));
+  const std::string header = Mid(line, srcLen + 1, c - srcLen);  // ">" destination and path ":"
+  std::string out = call10 + header + Mid(line, c + 10) + std::string(80, ' ');
+  const int colon = static_cast<int>(call10.size() + header.size());
   // Who reported it, in columns 76-80 of the object's record.
-  std::string mark = "<" + Right(reporter, 3) + ">";
-  if (static_cast<long>(line.size()) > c + 64) line.replace(static_cast<size_t>(c) + 58, mark.size(), mark);
-  return true;
+  const std::string mark = "<" + Right(reporter, 3) + ">";
+  if (static_cast<long>(out.size()) > colon + 64) out.replace(static_cast<size_t>(colon) + 58, mark.size(), mark);
+  return MadePacket(std::move(out), colon, std::move(call10));
 }
 
-void DeLine(Station&, std::string& line) {
-  if (Left(line, 7) != "ZOVA DE") return;
+std::string DeLine(std::string_view line) {
+  if (Left(line, 7) != "ZOVA DE") return std::string(line);
   std::string header = RTrim(Mid(line, 9, 6)) + "-" + std::string(1, Col(line, 15)) + ">ZOVA:";
   // The untimed form ("!" in column 16) has its latitude right after the "!"; the timed
   // form has the time stamp in 17-22 and one more character before the latitude.
@@ -157,23 +165,19 @@ void DeLine(Station&, std::string& line) {
     body = Mid(line, lat);
     prefix = stampPrefix;
   }
-  line = header + prefix + body;
+  return header + prefix + body;
 }
 
-void AreaQuery(Station& st, const std::string& line, int c, int spread) {
+void AreaQuery(Station& st, std::string_view query, int spread) {
   Tables& t = st.tbl;
-  if (t.Page == "VIEW") {
-    LineUnder(st, st.core.ScrRows - 1, 10, 8);
-  }
   double now = st.Timer();
-  std::string info = Mid(line, static_cast<long>(c) + 1);
   int rateMul = st.mode.HfBand ? 2 : 1;
   bool answer = true;  // a query without an area asks everyone
-  if (info.size() > 19) {
+  if (query.size() > 19) {
     geo::RecPosition own = geo::RecLatLon(t.PList[0]);
-    float qLat = basic::Sng(Val(Mid(info, 7, 6)));
-    float qLon = basic::Sng(-Val(Mid(info, 14, 7)));  // the query has east positive
-    float r = basic::Sng(Val(Mid(info, 22, 4)));
+    float qLat = basic::Sng(Val(Mid(query, 7, 6)));
+    float qLon = basic::Sng(-Val(Mid(query, 14, 7)));  // the query has east positive
+    float r = basic::Sng(Val(Mid(query, 22, 4)));
     // A tight query is answered at once, without the random spread.
     if (std::pow(static_cast<float>(rateMul), 8.0f) > r) spread = 0;
     float cosLat = std::cos(st.view.CenLat / 57.296f);
@@ -197,11 +201,11 @@ void WxQuery(Station& st) {
   if (st.tbl.PList[0].col(44) == '_') st.tx.PosNext = st.Timer() + st.rnd.Rnd() * 30;
 }
 
-std::string StnSymbol(Station& st) {
-  Tables& t = st.tbl;
+std::string StnSymbol(const Station& st, int pIdx, int lIdx) {
+  const Tables& t = st.tbl;
   std::string sym = "/";
-  if (t.PIdx >= 0 && t.PIdx < kListSize) {
-    std::string call(t.PList[t.PIdx].cols(1, 10));
+  if (pIdx >= 0 && pIdx < kListSize) {
+    std::string call(t.PList[pIdx].cols(1, 10));
     long dash = Instr(call, "-");
     double n = Val(dash > 0 ? Mid(call, dash + 1, 2) : Left(call, 2));
     if (n > 0) {
@@ -209,30 +213,30 @@ std::string StnSymbol(Station& st) {
       sym = i >= 1 ? Mid(st.cfg.ssidSyms, i, 1) : "";
     }
   }
-  if (t.LIdx > 0 && t.LIdx < kListSize) {
-    const Rec120& latest = t.LList[t.LIdx];
+  if (lIdx > 0 && lIdx < kListSize) {
+    const Rec120& latest = t.LList[lIdx];
     if (latest.col(18) == '{' && latest.col(20) == '}') sym = std::string(1, latest.col(19));
   }
-  if (t.PIdx == 0) sym = std::string(1, t.PList[0].col(44));
+  if (pIdx == 0) sym = std::string(1, t.PList[0].col(44));
   return sym;
 }
 
-float PosMoved(Station& st, const Rec80& rec, bool& alarmMoved) {
-  Tables& t = st.tbl;
+float PosMoved(const Station& st, int entry, const Rec80& rec, bool& alarmMoved) {
+  const Tables& t = st.tbl;
   const float threshold = st.mode.fineFilter ? 0.005f : 0.04f;
   float result = threshold;
-  if (t.PIdx < 0 || t.PIdx >= kListSize) {
+  if (entry < 0 || entry >= kListSize) {
     result = 2;
   } else if (st.mode.fineFilter && std::string_view("_W\\").find(rec.col(44)) != std::string_view::npos) {
     result = 2;  // weather and DF stations are always kept with the fine filter
   } else {
-    const Rec80& old = t.PList[t.PIdx];
+    const Rec80& old = t.PList[entry];
     auto moved = [&](size_t a, size_t b) {
       return std::fabs(Val(rec.cols(a, b)) - Val(old.cols(a, b))) > static_cast<double>(threshold);
     };
     if (moved(26, 32) || moved(35, 42) || RTrim(rec.from(52)) != RTrim(old.from(52))) result = 2;
   }
-  if (result == 2 && t.PIdx == t.AlarmIdx && t.PIdx >= 0) alarmMoved = true;
+  if (result == 2 && entry == t.AlarmIdx && entry >= 0) alarmMoved = true;
   return result;
 }
 

@@ -156,7 +156,7 @@ void OwnDfEntry(Station& st) {
   if (!DfEntry(st, st.tbl.PList[0], true)) return;
   st.tx.PosNext = st.Timer();
   st.df.burst = kDfBurst;
-  if (st.tbl.Page == "MAP") symbols::DrawUnit(st, 0);
+  if (st.pages.Page == Page::Map) symbols::DrawUnit(st, 0);
 }
 
 void ObjectDfEntry(Station& st, Rec80& rec) { DfEntry(st, rec, false); }

@@ -144,7 +144,7 @@ void CapGrid(Station& st) {
       scr.Line(x, 0, x, bottom, kLineColour, quarter ? 0xFFFF : kDotted);
     });
   }
-  if (st.tbl.Page != "MAP") return;
+  if (st.pages.Page != Page::Map) return;
   const int i = ChartAt(st, v.CurLat, v.CurLon);
   if (i < 0) return;
   const auto& c = st.df.charts[static_cast<size_t>(i)];

@@ -140,9 +140,7 @@ namespace {
 void Reading(Station& st, int trigger, int com) {
   Rec80 own;
   if (!DfPoll(st, trigger, com, own)) return;
-  st.tbl.PIdx = 0;
-  st.tbl.NewPos = own;
-  lists::PositUpdate(st);
+  lists::PositUpdate(st, 0, own);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void OwnPhgEntry(Station& st) {
   PhgEntry(st, 1, st.tbl.PList[0]);
   // The next pass reports the new group.
   st.tx.PosNext = st.Timer();
-  if (st.tbl.Page == "MAP") symbols::DrawUnit(st, 0);
+  if (st.pages.Page == Page::Map) symbols::DrawUnit(st, 0);
 }
 
 void PhgPlot(Station& st) {

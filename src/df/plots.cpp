@@ -124,7 +124,7 @@ void FadePlot(Station& st) {
 }
 
 void PlotEntry(Station& st, char key) {
-  if (st.tbl.Page != "MAP") maps::ViewRedraw(st);
+  if (st.pages.Page != Page::Map) maps::ViewRedraw(st);
   switch (key) {
     case 'C': CapGrid(st); break;
     case 'D': DfsPlot(st, 1); break;

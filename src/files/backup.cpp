@@ -125,8 +125,7 @@ bool LoadBackup(Station& st, std::string_view text, bool append) {
     // No index may point at a station of the tables just replaced.
     t.PIdx = t.LIdx = t.HookIdx = t.AlarmIdx = t.TrackIdx = t.NmeaIdx = -1;
   }
-  std::string ownCall = st.cfg.myCall.substr(0, 9);
-  ownCall.resize(9, ' ');
+  const std::string ownCall(OwnCall(st).substr(0, 9));
 
   bool own = false, firstL = true;
   int shift = 0;       // a foreign backup's own entry, kept as a station, moves its rows on by 1
@@ -313,7 +312,7 @@ void FileLoad(Station& st, bool append) {
   auto& scr = st.scr();
   scr.SetPages(0, 0);
   scr.Cls();
-  st.tbl.Page = "OTHR";
+  st.pages.Page = Page::Other;
   PrintAt(st, 2, 1, "The following backup files are available.  Typically you save files for special");
   PrintAt(st, 3, 1, "events and for each frequency you monitor.  To facilitate reloading frequency ");
   PrintAt(st, 4, 1, "files, you only need to type the numeric digits (for the band you are on).");

@@ -129,7 +129,6 @@ int LoadConfig(Station& st) {
   if (!r.line(1).empty()) {
     t.PList[0] = r.line(1);
     t.PList[0].put(11, t.Stamp);
-    c.myCall = std::string(t.PList[0].cols(1, 9));
   }
   if (!r.line(2).empty()) t.LList[0] = r.line(2);
   if (r.lines.size() >= 3) {
@@ -269,8 +268,7 @@ void CallsignEntry(Station& st, int row) {
   if (reply.size() < 3) reply = "NOCALL";
   reply = basic::UCase(reply).substr(0, 9);
   reply.resize(9, ' ');
-  st.cfg.myCall = reply;
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, reply);
   st.tx.QueryCount = 2;
 }
 
@@ -465,8 +463,9 @@ void FirstSetup(Station& st) {
     }
   }
 
-  st.tbl.Page = "MAP";
-  BuildOwnRecords(st);
+  st.pages.Page = Page::Map;
+  // The records start afresh (new stamps) with the callsign just entered.
+  BuildOwnRecords(st, std::string(OwnCall(st)));
   st.view.CenLat = 0;
   st.view.CenLon = 0;
   st.view.Range = 8192;

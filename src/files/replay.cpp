@@ -42,7 +42,7 @@ bool NmeaReport(Station& st, const std::string& line, Rec80& rec) {
 // autotrack, asked to follow whatever is replayed).
 bool FollowReplayed(Station& st, float lat, float lon) {
   bool moved = true;
-  lists::AutoTrack(st, moved, lat, lon);
+  lists::AutoTrack(st, st.tbl.PIdx, moved, lat, lon);
   return moved;
 }
 
@@ -161,7 +161,7 @@ std::vector<Rec80> ReplayRun(Station& st, ReplaySource& src) {
       Prompt(st, "Enter one callsign to AUTOTRACK, or hit ENTER to see all", 9))));
   Run run;
   run.mapOk = maps::MapRedraw(st);
-  st.tbl.Page = "MAP";
+  st.pages.Page = Page::Map;
   run.delay = kRunDelay;
   Banner(st);
   std::map<std::string, Rec80> last;  // each station's previous replayed report
@@ -239,14 +239,14 @@ void FileReplay(Station& st) {
   ShowFileList(st, "HSTS\\*.*", row + 2);
   ReplaySource src;
   const bool ok = OpenReplayFile(st, Prompt(st, "Enter Filename desired", 40), src);
-  st.tbl.Page = "none";
+  st.pages.Page = Page::None;
   if (!ok) {
     PrintAt(st, PromptRow(st), 1, "FILE ERROR!", 12, 0);
     Delay(st, 1);
     maps::MapRedraw(st);
     StatusLine(st);
     StatusLine2(st);
-    st.tbl.Page = "MAP";
+    st.pages.Page = Page::Map;
     return;
   }
   ReplayRun(st, src);

@@ -2,6 +2,7 @@
 #include "gps/arnav.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -37,7 +38,7 @@ std::string PosText(const std::string& deg, const std::string& min, const std::s
   return deg + min + "." + hund + std::string(1, hemi);
 }
 
-char At(const std::string& r, long k) { return k >= 1 && k <= static_cast<long>(r.size()) ? r[k - 1] : '\0'; }
+char At(std::string_view r, long k) { return k >= 1 && k <= static_cast<long>(r.size()) ? r[k - 1] : '\0'; }
 
 // Three digits of a course or speed record; dashes (no value yet) read as "000".
 std::string Three(const std::string& r) {
@@ -94,15 +95,19 @@ void PutCut(std::string& text, size_t col, const std::string& s) {
 
 int Waiting(Station& st) {
   int n = st.core.tncCom;
-  return static_cast<int>(st.core.rxPend.size()) + (n ? st.plat.ComWaiting(n) : 0);
+  return static_cast<int>(st.rx.rxPend.size()) + (n ? st.plat.ComWaiting(n) : 0);
 }
 
 }  // namespace
 
-std::string ArnavRead(Station& st, std::string& line) {
+ArnavFix ArnavRead(Station& st, std::string_view line) {
   auto& t = st.tbl;
+  ArnavFix out;
   long c = basic::Instr(line, ":");
-  if (c == 0) return {};
+  if (c == 0) {
+    out.line = line;
+    return out;
+  }
   StatusBox(st, " PARSING ARNAV DATA", 11);
   std::string sym(1, t.PList[0].col(44));
   if (sym == "/") sym = "'";
@@ -117,17 +122,17 @@ std::string ArnavRead(Station& st, std::string& line) {
     Apply(st, f, r);
   }
   Delay(st, 0.3);
-  st.core.rxPend.clear();
+  st.rx.rxPend.clear();
   if (int n = st.core.tncCom)
     while (st.plat.ComWaiting(n) > 0) st.plat.com(n).Read(std::min(200, st.plat.ComWaiting(n)));
 
   std::string tpl = Left(t.PosStamp + std::string(8, ' '), 8) + f.lat + "/00000.00W/000/000/ARNAV";
   PutCut(tpl, 17, "/" + f.lon);
   PutCut(tpl, 27, sym + f.course + "/" + f.speed + f.alt);
-  std::string report = tpl + "/ARNAV data";
-  line = Left(line, c) + report;
-  if (!f.followOn.empty()) st.rx.followOn = f.followOn;
-  return report;
+  out.report = tpl + "/ARNAV data";
+  out.line = Left(line, c) + out.report;
+  out.followOn = std::move(f.followOn);
+  return out;
 }
 
 }  // namespace zova::gps

@@ -89,10 +89,9 @@ void MarkLine(Station& st, int colour) {
 // Applies a held record to the station it was built for. The table may have shifted since
 // it was built, so the station is found again by its callsign.
 void ApplyRecord(Station& st, const Rec80& rec) {
-  auto& t = st.tbl;
-  if (FindP(st, std::string(rec.cols(1, 10))) < 0) return;
-  t.NewPos = rec;
-  lists::PositUpdate(st);
+  const int entry = FindP(st, std::string(rec.cols(1, 10)));
+  if (entry < 0) return;
+  lists::PositUpdate(st, entry, rec);
 }
 
 void ClearHeld(Station& st) {
@@ -218,7 +217,7 @@ void PdcCorr(Station& st, Rec80& rec) {
   auto& g = st.gps;
   geo::RecPosition pos = geo::RecLatLon(rec);
   const auto& c = st.cfg;
-  bool reference = rec.cols(1, 10) == st.tbl.PList[0].cols(1, 10) && (c.ownLat != 0 || c.ownLon != 0);
+  bool reference = rec.cols(1, 10) == OwnCall(st) && (c.ownLat != 0 || c.ownLon != 0);
   if (reference) {
     g.PdcErrLat = g.PdcErrLat / 2 + (c.ownLat - pos.lat) / 2;
     g.PdcErrLon = g.PdcErrLon / 2 + (c.ownLon - pos.lon) / 2;
@@ -232,7 +231,7 @@ void PdcCorr(Station& st, Rec80& rec) {
     }
     if (std::fabs(g.PdcErrLat) > kPdcReset) g.PdcErrLat = 0;
     if (std::fabs(g.PdcErrLon) > kPdcReset) g.PdcErrLon = 0;
-    if (st.tbl.Page == "MAP") {
+    if (st.pages.Page == Page::Map) {
       PrintAt(st, 1, 17, "PDC ");
       int uLat = static_cast<int>(basic::Int(g.PdcErrLat / kPdcUnit));
       int uLon = static_cast<int>(basic::Int(g.PdcErrLon / kPdcUnit));
@@ -247,7 +246,7 @@ void PdcCorr(Station& st, Rec80& rec) {
     }
     return;
   }
-  if (st.tbl.Page == "MAP") st.scr().Circle(geo::LonToX(st, pos.lon), geo::LatToY(st, pos.lat), 2, 4);
+  if (st.pages.Page == Page::Map) st.scr().Circle(geo::LonToX(st, pos.lon), geo::LatToY(st, pos.lat), 2, 4);
   geo::LatLonText fixed = geo::FmtLatLon(pos.lat + g.PdcErrLat, pos.lon + g.PdcErrLon);
   rec.put(26, fixed.lat);
   rec.put(35, fixed.lon);
@@ -269,7 +268,7 @@ bool GgaBody(std::string& line, int c) {
   return true;
 }
 
-bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool raw) {
+std::optional<Rec80> Nmea(Station& st, const std::string& L, int s, const std::string& K, bool raw) {
   auto& t = st.tbl;
   auto& g = st.gps;
   auto& core = st.core;
@@ -280,16 +279,17 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
   const int idx = t.PIdx;
   if (idx < 0) {
     t.InProc = "Finished NMEA";
-    return false;
+    return std::nullopt;
   }
   const bool own = idx == 0;
-  const std::string sym = Left(decode::StnSymbol(st) + " ", 1);
+  const std::string sym = Left(decode::StnSymbol(st, idx, LEntry(t, call10)) + " ", 1);
   const std::string T = Mid(L, s + 4, 3);
   int p = s + 7;
-  if (t.RxTag != "LN2:") t.RxTag = T + ":";
+  if (st.rx.RxTag != "LN2:") st.rx.RxTag = T + ":";
   const double now = st.Timer();
 
-  bool good = false, err = false, store = false, held = false;
+  bool good = false, err = false, held = false;
+  std::optional<Rec80> store;
   std::string prefix, pos, cs, status, alt;
 
   if (T == "RMZ" || T == "GLB") {
@@ -353,7 +353,7 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     NmeaLatLon(st, L, p, pos, err, own);
     if (Mid(L, s + 2, 2) == "LC") {
       status = "/Last LOR fix";
-      t.RxTag = "LOR:";
+      st.rx.RxTag = "LOR:";
     }
     if (err) g.FixSeen = false;
     held = true;
@@ -399,20 +399,20 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
 
   if (good && !err) {
     if (own && core.qrt) cs = Left(cs, 4) + "QRT";
-    t.NewPos = call10 + t.RecStamp + prefix + pos + sym + cs + tag + status + alt;
-    if (g.PdcMode) PdcCorr(st, t.NewPos);
+    Rec80 rec(call10 + t.RecStamp + prefix + pos + sym + cs + tag + status + alt);
+    if (g.PdcMode) PdcCorr(st, rec);
     if (held) {
       if (core.heldNmea && core.heldNmeaIdx > -1) {
         g.PrevGga = core.heldNmeaRec;
         g.PrevGgaIdx = core.heldNmeaIdx;
       }
-      core.heldNmeaRec = t.NewPos;
+      core.heldNmeaRec = rec;
       core.heldNmea = true;
       core.heldNmeaAt = now;
       core.heldNmeaIdx = idx;
       st.rx.Ln2Idx = idx;
     } else {
-      store = true;
+      store = std::move(rec);
     }
     t.NmeaIdx = idx;
     // Only the own receiver's fixes time its next reading: a channel full of other
@@ -427,9 +427,9 @@ bool Nmea(Station& st, const std::string& L, int s, const std::string& K, bool r
     port.SetModemControl(port.ModemControl() | 3);
     core.lastFix = now;
     FlushTnc(st);
-    core.rxPend.clear();
+    st.rx.rxPend.clear();
   }
-  if (t.Page == "VIEW") {
+  if (st.pages.Page == Page::View) {
     int y = (core.ScrRows - 2) * st.scr().CellHeight();
     st.scr().Line(8, y, 639, y, 3);
   }
@@ -443,7 +443,6 @@ void NmeaApplyHeld(Station& st) {
   auto& g = st.gps;
   auto& core = st.core;
   if (g.PrevGgaIdx < 0 && !g.VtgDone) return;
-  const Rec80 keepNew = t.NewPos;
   const int keepIdx = t.PIdx;
   if (g.PrevGgaIdx > -1) {
     g.PrevGgaIdx = -1;
@@ -457,7 +456,6 @@ void NmeaApplyHeld(Station& st) {
     ClearHeld(st);
     if (held) ApplyRecord(st, rec);
   }
-  t.NewPos = keepNew;
   t.PIdx = keepIdx;
 }
 
@@ -466,20 +464,17 @@ void NmeaHeldStep(Station& st) {
   if (!core.heldNmea) return;
   if (std::fabs(st.Timer() - core.heldNmeaAt) <= kHoldLimit) return;
   auto& t = st.tbl;
-  const Rec80 keepNew = t.NewPos;
   const int keepIdx = t.PIdx;
   Rec80 rec = core.heldNmeaRec;
   ClearHeld(st);
   st.gps.FixSeen = false;
   ApplyRecord(st, rec);
-  t.NewPos = keepNew;
   t.PIdx = keepIdx;
 }
 
 decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10) {
   decode::PosResult r;
-  const std::string own10(st.tbl.PList[0].cols(1, 10));
-  const bool raw = Call10(call10) != own10;
+  const bool raw = Call10(call10) != OwnCall(st);
   std::string line = sentence;
   // Noise before a sentence from the own receiver (bytes from a device being plugged in,
   // or a sentence cut off where the next one began) is dropped up to the last "$".
@@ -493,13 +488,18 @@ decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const s
   if (!NmeaChecksumOk(line)) return r;
   auto& g = st.gps;
   if (!raw && !st.core.heldNmea) g.FixSeen = g.FixDone = false;
-  r.accepted = Nmea(st, line, 0, call10, raw);
+  r.NewPos = Nmea(st, line, 0, call10, raw);
+  r.entry = st.tbl.PIdx;
   if (!raw && g.FixDone) st.core.fixTaken = true;
   NmeaApplyHeld(st);
   return r;
 }
 
-void NmeaFieldBeacon(Station&, std::string& line, int c) { GgaBody(line, c); }
+std::optional<decode::Packet> NmeaFieldBeacon(const decode::Packet& p) {
+  std::string line = p.line;
+  if (!GgaBody(line, p.c)) return std::nullopt;
+  return decode::Rewritten(p, std::move(line));
+}
 
 void NmeaLogSwitch(Station& st, bool on) {
   auto& g = st.gps;
@@ -613,9 +613,10 @@ void NmeaFix(Station& st) {
     pend.erase(0, cr + 1);
     if (!sentence.empty() && static_cast<unsigned char>(sentence[0]) < 32) sentence.erase(0, 1);
     st.tbl.PIdx = 0;
-    if (NmeaSentence(st, sentence, std::string(st.tbl.PList[0].cols(1, 10))).accepted) {
+    decode::PosResult r = NmeaSentence(st, sentence, std::string(OwnCall(st)));
+    if (r.accepted()) {
       st.core.fixTaken = true;
-      lists::PositUpdate(st);
+      lists::PositUpdate(st, r.entry, *r.NewPos);
     }
   }
   st.core.lastFix = st.Timer();

@@ -5,10 +5,12 @@
 // Also the field readers, the pseudo-differential correction, the NMEA log, the periods
 // dialog and the QRT and instant-fix keys.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/record.h"
 #include "decode/decoders.h"
+#include "decode/packet.h"
 
 namespace zova {
 struct Station;
@@ -18,9 +20,10 @@ namespace zova::gps {
 
 // One sentence whose "$" stands at column s + 1 of line, for the station with callsign field
 // call10 (10 characters); raw: it came inside another station's packet. Sets PIdx (adding the
-// station when needed), RxTag and the held-record state. Returns the store flag: NewPos holds
-// a record the caller applies at once (RMC).
-bool Nmea(Station& st, const std::string& line, int s, const std::string& call10, bool raw);
+// station when needed), RxTag and the held-record state. Returns the candidate record the
+// caller applies to entry PIdx at once (RMC); none when the record is held for a VTG or
+// there is none.
+std::optional<Rec80> Nmea(Station& st, const std::string& line, int s, const std::string& call10, bool raw);
 
 // Advances p (1-based) to the field after the next comma; an empty field there, a missing
 // comma or a position outside 1..99 sets err.
@@ -71,11 +74,11 @@ void HspStep(Station& st);
 void NmeaFix(Station& st);
 
 // An NMEA sentence: the own GPS (call10 = the own callsign) or another station's raw
-// beacon. Accepted when NewPos holds a record for PositUpdate (at PIdx); held records that a
-// later sentence completed are applied before it returns.
+// beacon. Accepted when the result holds a record for PositUpdate on its entry; held records
+// that a later sentence completed are applied before it returns.
 decode::PosResult NmeaSentence(Station& st, const std::string& sentence, const std::string& call10);
-// A beacon of NMEA-like fields ("," or "." at information column 7): its GGA body is put into
-// the line in place.
-void NmeaFieldBeacon(Station& st, std::string& line, int c);
+// A beacon of NMEA-like fields ("," or "." at information column 7) as the packet of the GGA
+// sentence it carries; none when its fields do not stand as a GGA body's do.
+std::optional<decode::Packet> NmeaFieldBeacon(const decode::Packet& p);
 
 }  // namespace zova::gps

@@ -29,7 +29,7 @@ std::string Pad(std::string s, size_t n) {
   return s;
 }
 
-bool OnMap(const Station& st) { return st.tbl.Page == "MAP"; }
+bool OnMap(const Station& st) { return st.pages.Page == Page::Map; }
 
 // The map centre on the cursor and the map drawn again with its status lines.
 void RecentreAndRedraw(Station& st) {
@@ -139,7 +139,8 @@ void HookAtCursor(Station& st) {
     ClearRow(st, PromptRow(st));
     return;
   }
-  // Enter on the hooked station lets it go.
+  // Enter on the hooked station lets it go, and quiets an alarm that has not sounded yet.
+  if (found == t.HookIdx) st.wx.alarmHeard = false;
   t.HookIdx = found == t.HookIdx ? -1 : found;
   HookShow(st, found);
   if (st.hooks.navOut) st.hooks.navOut(st, found);
@@ -254,12 +255,13 @@ int FindStation(Station& st) {
   t.PIdx = pi;
   int result = kFindNone;
   if (!OnMap(st)) {
-    if ((t.Page == "POSITS" && pi > -1) || (li == -1 && pi > -1)) {
+    if ((st.pages.Page == Page::Posits && pi > -1) || (li == -1 && pi > -1)) {
       result = kFindPosits;
       pg.positsFirst = pi / kPageStep * kPageStep;
       pg.listRow = pi - pg.positsFirst + kListTopRow - 1;
     } else if (li > -1) {
-      result = t.Page == "LSH" ? kFindHeard : t.Page == "LSD" ? kFindDigis : kFindLatest;
+      const Page page = st.pages.Page;
+      result = page == Page::HeardLog ? kFindHeard : page == Page::Digis ? kFindDigis : kFindLatest;
       pg.listFirst = li / kPageStep * kPageStep;
       pg.listRow = li - pg.listFirst + kListTopRow - 1;
     }
@@ -315,30 +317,29 @@ void FindCommand(Station& st) {
   }
   if (result >= kFindLatest && result <= kFindPosits) {
     st.pages.listRow = row;
-    st.pages.listRowOf = t.Page + std::to_string(st.pages.firstShown);
+    st.pages.MarkRowHere();
     RowFrame(st, row, 14);
   }
 }
 
 bool ListRowStep(Station& st, int step) {
   auto& pg = st.pages;
-  const std::string& page = st.tbl.Page;
-  if (page != "LSL" && page != "POSITS" && page != "LSH" && page != "LSD") return false;
-  if (page == "LSL" && pg.fullLines) return false;
-  const std::string here = page + std::to_string(pg.firstShown);
-  if (pg.listRowOf != here) pg.listRow = 0;
+  const Page page = pg.Page;
+  if (page != Page::Latest && page != Page::Posits && page != Page::HeardLog && page != Page::Digis) return false;
+  if (page == Page::Latest && pg.fullLines) return false;
+  if (!pg.RowBelongsHere()) pg.listRow = 0;
   const int top = kListTopRow - 1, bottom = top + std::max(0, pg.lastShown - pg.firstShown);
   RowFrame(st, pg.listRow, 0);
   pg.listRow = pg.listRow == 0 ? top : std::clamp(pg.listRow + step, top, bottom);
-  pg.listRowOf = here;
+  pg.MarkRowHere();
   RowFrame(st, pg.listRow, 14);
   return true;
 }
 
-void AutoTrack(Station& st, bool& moved, float lat, float lon) {
+void AutoTrack(Station& st, int entry, bool& moved, float lat, float lon) {
   auto& t = st.tbl;
   const bool forced = moved;
-  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == t.PIdx)) return;
+  if (!forced && !(t.TrackIdx >= 0 && t.TrackIdx == entry)) return;
   moved = false;
   auto& v = st.view;
   const float tLon = v.Range / (75 * std::cos(v.CenLat * kPi / 180));
@@ -358,7 +359,7 @@ void AutoTrack(Station& st, bool& moved, float lat, float lon) {
     v.CenLon = newLon;
     v.CenLat = newLat;
   }
-  if (st.hooks.navOut) st.hooks.navOut(st, t.PIdx);
+  if (st.hooks.navOut) st.hooks.navOut(st, entry);
 }
 
 // The index of the selected list line, or -1 when the selected row lies outside the lines

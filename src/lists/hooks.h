@@ -53,8 +53,9 @@ bool ListRowStep(Station& st, int step);
 // selected row lies outside the lines shown.
 int SelectedIndex(const Station& st);
 
-// Keeps the tracked station (TrackIdx = PIdx), or any station when moved is set on entry,
-// on the map; moved says on return whether the map centre moved (the caller redraws).
-void AutoTrack(Station& st, bool& moved, float lat, float lon);
+// Keeps P-List entry `entry` on the map when it is the tracked station (TrackIdx), or
+// whatever it is when moved is set on entry; moved says on return whether the map centre
+// moved (the caller redraws). The navigation display is sent the entry.
+void AutoTrack(Station& st, int entry, bool& moved, float lat, float lon);
 
 }  // namespace zova::lists

@@ -33,7 +33,7 @@ bool Corrupt(const Rec80& rec) { return rec.cols(18, 43).find_first_of("%&") != 
 bool OwnUplink(char kind) { return kind == '+' || kind == '_'; }
 
 // The map symbols are kept current while the map is on view or drawn on the second page.
-bool MapKept(const Station& st) { return st.tbl.Page == "MAP" || st.core.TwoPages; }
+bool MapKept(const Station& st) { return st.pages.Page == Page::Map || st.core.TwoPages; }
 
 // One accepted move into the track memory. A full memory is written out and restarted
 // first; if it could not be written it is kept whole and the newest copy waits for room.
@@ -60,35 +60,35 @@ void Follow(int& idx, int a, int b) {
 
 }  // namespace
 
-void PositUpdate(Station& st) {
+void PositUpdate(Station& st, int entry, const Rec80& NewPos) {
   Tables& t = st.tbl;
-  const int idx = t.PIdx;
+  const int idx = entry;
   if (idx < 0 || idx > std::min(t.PCnt, kListSize - 1)) return;
-  if (Corrupt(t.NewPos)) return;
+  if (Corrupt(NewPos)) return;
 
   bool alarmMoved = false;
-  const bool moved = decode::PosMoved(st, t.NewPos, alarmMoved) == 2;
+  const bool moved = decode::PosMoved(st, idx, NewPos, alarmMoved) == 2;
   if (alarmMoved) t.alarmMoved = true;
 
   const bool onMap = MapKept(st);
   if (onMap) symbols::EraseUnit(st, idx);
   // With NETCON this station alone controls its uplinks: a report of one from outside
   // never replaces it.
-  if (!(st.mode.netcon && OwnUplink(t.PList[idx].col(18)))) t.PList[idx] = t.NewPos;
+  if (!(st.mode.netcon && OwnUplink(t.PList[idx].col(18)))) t.PList[idx] = NewPos;
   if (moved) TrackAppend(st, idx);
   if (onMap) {
     symbols::DrawUnit(st, idx);
     const geo::RecPosition pos = geo::RecLatLon(t.PList[idx]);
     bool centreMoved = false;
-    AutoTrack(st, centreMoved, pos.lat, pos.lon);
+    AutoTrack(st, idx, centreMoved, pos.lat, pos.lon);
     // The map follows the tracked station; a map on the hidden page waits until it is shown.
-    if (centreMoved && t.Page == "MAP") {
+    if (centreMoved && st.pages.Page == Page::Map) {
       maps::MapRedraw(st);
       StatusLine(st);
       StatusLine2(st);
     }
   }
-  if (t.Page == "POSITS" || st.core.TwoPages) ReprintPositsRow(st, idx);
+  if (st.pages.Page == Page::Posits || st.core.TwoPages) ReprintPositsRow(st, idx);
   if (st.cfg.streetLog) {
     if (st.hooks.streetLog) st.hooks.streetLog(st);
     st.core.lastStreet = st.Timer();

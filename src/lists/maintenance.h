@@ -4,18 +4,22 @@
 #pragma once
 #include <string>
 
+#include "core/record.h"
+
 namespace zova {
 struct Station;
 }  // namespace zova
 
 namespace zova::lists {
 
-// Applies NewPos to P-List entry PIdx. A record with "%" or "&" among columns 18-43 is
-// corrupt and ignored. A move beyond the position filter (or a changed comment) appends a
-// copy to the track memory, which is written out and restarted when it holds 198 records
-// (through the writeTrack hook; with the street log on, the streetLog hook follows the move).
-// With NETCON on, an own uplink's record is never replaced from outside.
-void PositUpdate(Station& st);
+// Applies the candidate record NewPos to P-List entry `entry`: the entry's record, its map
+// symbol and POSITS row, the track memory, the alarm station's moved flag and the map centre
+// of a tracked station. A record with "%" or "&" among columns 18-43 is corrupt and ignored.
+// A move beyond the position filter (or a changed comment) appends a copy to the track
+// memory, which is written out and restarted when it holds 198 records (through the
+// writeTrack hook; with the street log on, the streetLog hook follows the move). With NETCON
+// on, an own uplink's record is never replaced from outside.
+void PositUpdate(Station& st, int entry, const Rec80& NewPos);
 
 // Sorts L-List entries 1..LCnt and P-List entries 1..PCnt by their receive stamps
 // (columns 11-16, DDHHMM compared as text), latest last, moving each entry's parallel data

@@ -38,8 +38,8 @@ constexpr std::string_view kLongRule =
 // The last row a list may use: row 22, and never the status lines or below.
 int ListBottom(const Station& st) { return std::min(kListBottomRow, st.core.ScrRows - 3); }
 
-void BeginPage(Station& st, std::string_view page) {
-  st.tbl.Page = std::string(page);
+void BeginPage(Station& st, Page page) {
+  st.pages.Page = page;
   st.scr().Cls();
 }
 
@@ -121,7 +121,7 @@ std::string PageOfText(int first, int count) {
 void ShowLatest(Station& st, bool fullLines) {
   Tables& t = st.tbl;
   st.pages.fullLines = fullLines;
-  BeginPage(st, "LSL");
+  BeginPage(st, Page::Latest);
   TitleBox(st, 5,
            st.mode.DxMode ? " LATEST  packet  from  each  station  "
                           : " LATEST BCNS time of latest receipt ",
@@ -168,7 +168,7 @@ std::string PositsRowText(const Station& st, int i) {
 void ShowPosits(Station& st) {
   Tables& t = st.tbl;
   const int rows = st.core.ScrRows;
-  BeginPage(st, "POSITS");
+  BeginPage(st, Page::Posits);
   TitleBox(st, 3,
            st.mode.fineFilter ? " P-Filter=30 ft and all WX/DF data will be saved "
                               : " POSITIONS  (80 yard Pos filter is on)  ",
@@ -206,7 +206,7 @@ void ShowPositsJust(Station& st) {
   Tables& t = st.tbl;
   const std::string filter = st.unit.filter;
   ShowPosits(st);
-  st.tbl.Page = "POSITS-J";
+  st.pages.Page = Page::PositsJust;
   // The list part of the POSITS page gives way to the restricted list.
   const int bottom = ListBottom(st);
   for (int r = kListTopRow; r <= bottom; ++r) ClearRow(st, r);
@@ -243,7 +243,7 @@ std::string HeardRowText(const Station& st, int i) {
 
 void ShowHeardLog(Station& st) {
   Tables& t = st.tbl;
-  BeginPage(st, "LSH");
+  BeginPage(st, Page::HeardLog);
   TitleBox(st, 5, " HEARD LOG (per hour for last 24 hrs) ", kHeardColour);
   PrintAt(st, 2, 60, " Use F1 for HELP ", 15, 0);
   std::string hours = "Time(Hrs) ";
@@ -265,7 +265,7 @@ void ShowAllBcns(Station& st) {
     ShowStationBcns(st, t.PList[t.HookIdx].cols(1, 9));
     return;
   }
-  BeginPage(st, "ALL");
+  BeginPage(st, Page::AllBcns);
   if (!st.mode.DxMode) {
     TitleBox(st, 4, " ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT ", kAllColour);
     Heading(st, "STATION   RECVED BEACON TEXT                      ", kLatestRule);
@@ -294,7 +294,7 @@ void ShowStationBcns(Station& st, std::string_view call9) {
   Tables& t = st.tbl;
   std::string key(call9.substr(0, std::min<size_t>(9, call9.size())));
   key.resize(9, ' ');
-  BeginPage(st, "ALL");
+  BeginPage(st, Page::AllBcns);
   const int y = static_cast<int>(28 * st.core.VScale);
   st.scr().FillBox(0, y, 639, y + 3, 10);
   PrintAt(st, 2, 18, "ONLY FROM THE STATION " + key, 15, 0);
@@ -316,7 +316,7 @@ void ShowStationBcns(Station& st, std::string_view call9) {
 
 void ShowDigis(Station& st) {
   Tables& t = st.tbl;
-  BeginPage(st, "LSD");
+  BeginPage(st, Page::Digis);
   if (st.mode.DxMode) {
     TitleBox(st, 5, " DX Active MAIL MESSAGES accumulated  ", kDxMsgColour);
     Heading(st, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ", kLongRule);
@@ -342,7 +342,7 @@ void ShowView(Station& st, bool fromRing) {
   auto& scr = st.scr();
   const int h = scr.CellHeight();
   const int rows = st.core.ScrRows;
-  if (st.tbl.Page != "VIEW") BeginPage(st, "VIEW");
+  if (st.pages.Page != Page::View) BeginPage(st, Page::View);
   PrintAt(st, rows, 1, " VIEW MODE!  Colors show results of ZOVA parsing.  CANCEL WITH ANY OTHER SCREEN.", 15, 0);
   scr.Line(0, (rows - 1) * h, 639, (rows - 1) * h, 12);
   if (!fromRing) return;
@@ -361,7 +361,7 @@ void ShowView(Station& st, bool fromRing) {
 }
 
 void ShowLinkCounts(Station& st) {
-  if (st.tbl.Page != "VIEW" || !st.core.tncCom) return;
+  if (st.pages.Page != Page::View || !st.core.tncCom) return;
   long bad = st.plat.com(st.core.tncCom).BadFrames();
   if (bad < 0) return;  // a text TNC: no frames of its own to count
   // Between the title and the status message field at column 60.
@@ -369,7 +369,7 @@ void ShowLinkCounts(Station& st) {
 }
 
 bool ReprintLatestRow(Station& st, int lIdx) {
-  if (st.tbl.Page != "LSL" || st.pages.fullLines) return false;
+  if (st.pages.Page != Page::Latest || st.pages.fullLines) return false;
   if (lIdx < 0 || lIdx > std::min(st.tbl.LCnt, kListSize - 1)) return false;
   const int row = lIdx - st.pages.firstShown + kListTopRow;
   if (row < kListTopRow || row > ListBottom(st)) return false;
@@ -379,7 +379,7 @@ bool ReprintLatestRow(Station& st, int lIdx) {
 }
 
 bool ReprintPositsRow(Station& st, int pIdx) {
-  if (st.tbl.Page != "POSITS") return false;
+  if (st.pages.Page != Page::Posits) return false;
   if (pIdx < 0 || pIdx > std::min(st.tbl.PCnt, kListSize - 1)) return false;
   const int row = pIdx - st.pages.firstShown + kListTopRow;
   if (row < kListTopRow || row > ListBottom(st)) return false;
@@ -402,8 +402,8 @@ void RedrawPage(Station& st) {
 }
 
 bool IsListPage(const Station& st) {
-  const std::string& p = st.tbl.Page;
-  return p == "LSL" || p == "POSITS" || p == "LSH" || p == "LSD" || p == "ALL";
+  const Page p = st.pages.Page;
+  return p == Page::Latest || p == Page::Posits || p == Page::HeardLog || p == Page::Digis || p == Page::AllBcns;
 }
 
 bool ScrollList(Station& st, int lines) {

@@ -380,7 +380,7 @@ bool MapFind(Station& st, int entry) {
 
 bool MapRedraw(Station& st) {
   auto& m = st.map;
-  st.tbl.Page = "MAP";
+  st.pages.Page = Page::Map;
   st.view.cosLat = std::cos(st.view.CenLat / 57.296f);
   if (m.LockSlot >= 0) {
     m.LockSlot = std::min(m.LockSlot, 3);

@@ -37,7 +37,7 @@ double Since(Station& st, double t) {
   return d;
 }
 
-bool OnMapPage(const Station& st) { return st.tbl.Page == "MAP"; }
+bool OnMapPage(const Station& st) { return st.pages.Page == Page::Map; }
 
 // The part of the screen where the cursor image is pasted and erased.
 bool InCursorArea(const ViewState& v, float x, float y) {

@@ -61,7 +61,7 @@ void ShowBltns(Station& st) {
   const bool seps = m.bltnSeps + m.BltnCnt <= 22 || st.core.ScrRows == 43;
   m.bltnSeps = 0;
   scr.Cls();
-  st.tbl.Page = "BLTNS";
+  st.pages.Page = Page::Bltns;
   const int h = scr.CellHeight();
   scr.Box(0, h - 3, 639, st.core.ScrRows * h - 1, kBltnColour);
   PrintAt(st, 2, 3, " BULLETINS OF GENERAL INTEREST  ", 15, 0);

@@ -175,7 +175,7 @@ void MsgPass(Station& st, const std::string& filter) {
         tx.MsgNext = now + m.MsgPer[k];
       }
     }
-    if (bulletin) StoreBltn(st, line, 3, std::string(st.tbl.PList[0].cols(1, 9)), Mid(line, 4, 4));
+    if (bulletin) StoreBltn(st, line, 3, std::string(OwnCall(st).substr(0, 9)), Mid(line, 4, 4));
     seen.push_back(to);
   }
 }
@@ -199,7 +199,7 @@ void DeleteOut(Station& st, int k) {
   m.OutMsg[m.OutCnt].clear();
   m.MsgNextTx[m.OutCnt] = m.MsgPer[m.OutCnt] = 0;
   --m.OutCnt;
-  if (st.tbl.Page == "MSGS") ClearRow(st, oldTop);
+  if (st.pages.Page == Page::Msgs) ClearRow(st, oldTop);
 }
 
 bool EraseOut(Station& st, bool fromCompose) {

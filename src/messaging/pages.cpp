@@ -25,7 +25,7 @@ std::string Fit(const std::string& s, size_t width) {
 
 }  // namespace
 
-bool OnMsgsPage(const Station& st) { return st.tbl.Page == "MSGS" || st.core.Display == "CGA"; }
+bool OnMsgsPage(const Station& st) { return st.pages.Page == Page::Msgs || st.core.Display == "CGA"; }
 
 std::string WithoutNumber(const std::string& line) {
   const size_t n = line.size();
@@ -37,9 +37,9 @@ void ShowMsgs(Station& st) {
   auto& scr = st.scr();
   const int h = scr.CellHeight();
   const int last = st.core.ScrRows;
-  if (st.tbl.Page != "MSGS" && st.core.Display != "CGA") {
+  if (st.pages.Page != Page::Msgs && st.core.Display != "CGA") {
     scr.Cls();
-    st.tbl.Page = "MSGS";
+    st.pages.Page = Page::Msgs;
     scr.Box(0, h - 3, 639, last * h - 1, kMsgsColour);
     PrintAt(st, 2, 4, " ALL MESSAGES TO/FROM YOU ", 15, 0);
     PrintAt(st, 4, 1, " You may have a max of 10 outgoing  or 23 incoming lines until the screen fills.", 11, 0);
@@ -49,7 +49,7 @@ void ShowMsgs(Station& st) {
   const int outTop = last - 1 - m.InCnt - m.OutCnt;
   for (int k = 1; k <= m.OutCnt; ++k)
     PrintAt(st, outTop + k - 1, 1, Fit(WithoutNumber(m.OutMsg[k]), 80), kOutFg, 0);
-  if (st.tbl.Page == "VIEW") return;
+  if (st.pages.Page == Page::View) return;
   const int inTop = last - 1 - m.InCnt;
   for (int k = 1; k <= m.InCnt; ++k)
     PrintAt(st, inTop + k - 1, 1, Fit("Fm " + WithoutNumber(m.InMsg[k]), 77), kInFg, 0);
@@ -70,7 +70,7 @@ void KillOldest(Station& st) {
     m.InDupes[m.InCnt] = 0;
     --m.InCnt;
   }
-  if (st.tbl.Page == "MSGS" && oldTop >= 1) ClearRow(st, oldTop);
+  if (st.pages.Page == Page::Msgs && oldTop >= 1) ClearRow(st, oldTop);
   ShowMsgs(st);
 }
 
@@ -78,7 +78,7 @@ void ShowMail(Station& st) {
   auto& m = st.msg;
   auto& scr = st.scr();
   scr.Cls();
-  st.tbl.Page = "MAIL";
+  st.pages.Page = Page::Mail;
   int row = 1;
   for (int i = 1; i <= kMailLines; ++i) {
     int k = (std::max(0, m.MailIdx) + i - 1) % kMailLines + 1;

@@ -63,24 +63,27 @@ std::string MsgAddressee(const std::string& line, int c) {
   return UCase(Mid(line, c + 1, b - c - 1));
 }
 
-void RxMessage(Station& st, const std::string& line, int c) {
+void RxMessage(Station& st, const decode::Packet& p) {
   auto& t = st.tbl;
   auto& m = st.msg;
-  t.RxTag = "Msg:";
-  const std::string source = st.rx.RxCall;
+  const std::string& line = p.line;
+  const int c = p.c;
+  st.rx.RxTag = "Msg:";
+  const std::string& source = p.call10;
   const std::string addressee = MsgAddressee(line, c);
-  const std::string own = RTrim(std::string(t.PList[0].cols(1, 9)));
+  const std::string own = RTrim(OwnCall(st).substr(0, 9));
   if (addressee != own) {
     if (Left(addressee, 3) == "BLN") StoreBltn(st, line, c, source, addressee);
     else MailLog(st, line, c, source, addressee);
-    if (t.Page != "VIEW") PassingMark(st);
+    if (st.pages.Page != Page::View) PassingMark(st);
     return;
   }
   const std::string kind = UCase(Mid(line, c + 11, 3));
   if (kind == "?ZO") {
     // A directed query: this station's replies go out without the random spread. The
-    // query's text starts after the addressee's ":".
-    decode::AreaQuery(st, line, c + 10, 0);
+    // query's text starts after the addressee's ":"; on the VIEW page a mark shows it.
+    if (st.pages.Page == Page::View) LineUnder(st, st.core.ScrRows - 1, 10, 8);
+    decode::AreaQuery(st, Mid(line, c + 11), 0);
     if (static_cast<long>(line.size()) < c + 17) return;
   } else if (kind == "ACK") {
     AckMatch(st, source, Mid(line, c + 14, 1));
@@ -100,7 +103,7 @@ void RxMessage(Station& st, const std::string& line, int c) {
   std::string reply = ":ack" + number;
   if (k > 0) {
     ++m.InDupes[k];
-    t.RxTag = "DUPE[" + basic::NumText(static_cast<float>(m.InDupes[k])) + "] " + Left(line, 70);
+    st.rx.RxTag = "DUPE[" + basic::NumText(static_cast<float>(m.InDupes[k])) + "] " + Left(line, 70);
     if (m.InDupes[k] > kDupeWarnAfter) AckRouteWarning(st, source);
   } else if (m.InCnt + 1 > kMaxIn - m.OutCnt) {
     // The incoming and outgoing lines share the page; when it is full, say so on the air.
@@ -155,7 +158,7 @@ void MailLog(Station& st, const std::string& line, int c, const std::string& sou
   const long len = std::min<long>(static_cast<long>(from.size()), 9);
   const std::string head = Left(from + ">" + basic::Right(addressee, 10 - len) + "    ", 11);
   m.Mail[m.MailIdx] = head + Left(text, 71);
-  if (st.tbl.Page == "MAIL") ShowMail(st);
+  if (st.pages.Page == Page::Mail) ShowMail(st);
 }
 
 }  // namespace zova::messaging

@@ -5,16 +5,16 @@
 #pragma once
 #include <string>
 
+#include "decode/packet.h"
+
 namespace zova {
 struct Station;
 }  // namespace zova
 
 namespace zova::messaging {
 
-// A message packet (information column 10 ":"): line is the whole monitored line, c the
-// 1-based column of the ":" that ends the header; the sender is the packet's source
-// (RxCall). Sets RxTag.
-void RxMessage(Station& st, const std::string& line, int c);
+// A message packet (information column 10 ":"), sent by the packet's source. Sets RxTag.
+void RxMessage(Station& st, const decode::Packet& p);
 // The addressee as the receive path reads it: upper case, ending at the first blank after
 // its second character, at most 8 characters.
 std::string MsgAddressee(const std::string& line, int c);

@@ -12,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/speaker.h"
 
 namespace zova::platform {
 
@@ -135,13 +136,22 @@ bool Script::Run(Platform& p, const std::string& raw, bool idle, double now) {
     double s = std::atof(arg.c_str());
     return now - startedAt_ >= s;
   }
-  if (cmd == "snap" || cmd == "text") {
+  if (cmd == "snap" || cmd == "text" || cmd == "tones") {
     if (startedAt_ < 0) startedAt_ = now;
     if (!(idle && !p.KeyWaiting()) && now - startedAt_ < 10) return false;
     std::string file = Trim(arg);
     if (file.empty()) return true;
     if (cmd == "snap") {
       if (!p.screen.WritePng(file)) errors_ += "cannot write " + file + "\n";
+    } else if (cmd == "tones") {
+      // Every tone the speaker was given so far, one "frequency ticks" a line.
+      std::string list;
+      for (const Tone& t : p.speaker().Played()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g %g\n", t.frequency, t.ticks);
+        list += buf;
+      }
+      if (!WriteAtomic(file, list)) errors_ += "cannot write " + file + "\n";
     } else {
       if (!WriteAtomic(file, p.screen.TextDump(p.screen.VisiblePage())))
         errors_ += "cannot write " + file + "\n";

@@ -1,7 +1,7 @@
 // The control script (--script FILE, or - for standard input): keys typed ahead, waits,
-// snapshots of the screen and of its text layer, quit. Commands run in order as their lines
-// arrive; a snapshot waits until every earlier key has been consumed and the program is
-// waiting for input (at most 10 s).
+// snapshots of the screen and of its text layer, the list of tones the speaker played, quit.
+// Commands run in order as their lines arrive; a snapshot (and the tone list) waits until
+// every earlier key has been consumed and the program is waiting for input (at most 10 s).
 #pragma once
 #include <fstream>
 #include <memory>

@@ -32,7 +32,7 @@ constexpr const char* kGpsdScheme = "gpsd://";
 constexpr const char* kGpsdDefaultPort = "2947";
 constexpr const char* kTcpScheme = "tcp:";
 constexpr const char* kTcpDefaultPort = "8001";
-constexpr size_t kMaxPendingOut = 16384;  // held for a connection being made
+constexpr size_t kMaxQueuedOut = 16384;  // held for a connection being made
 // Asks gpsd for the raw NMEA sentences of its receivers.
 constexpr const char* kGpsdWatch = "?WATCH={\"enable\":true,\"nmea\":true}\n";
 
@@ -91,7 +91,7 @@ class TermiosPort : public ComPort {
     lost_ = false;
     overflow_ = false;
     rx_.clear();
-    pendingOut_.clear();
+    queuedOut_.clear();
   }
 
   // Open as far as the program is concerned: a lost device still counts, so that the
@@ -130,7 +130,7 @@ class TermiosPort : public ComPort {
     }
     if (connecting_ && !NetReady()) {
       // Sent as soon as the connection stands; lost with a connection that never does.
-      if (fd_ >= 0 && pendingOut_.size() + text.size() <= kMaxPendingOut) pendingOut_.append(text);
+      if (fd_ >= 0 && queuedOut_.size() + text.size() <= kMaxQueuedOut) queuedOut_.append(text);
       return;
     }
     if (fd_ >= 0) WriteAll(text);
@@ -292,7 +292,7 @@ class TermiosPort : public ComPort {
       // Not reachable yet: no news for the program, another attempt later.
       CloseFd();
       lost_ = true;
-      pendingOut_.clear();
+      queuedOut_.clear();
       lastAttempt_ = MonotonicSeconds();
       return false;
     }
@@ -302,9 +302,9 @@ class TermiosPort : public ComPort {
       std::string_view watch = kGpsdWatch;
       if (::send(fd_, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
         Lose("gpsd took no request");
-    } else if (!pendingOut_.empty()) {
+    } else if (!queuedOut_.empty()) {
       std::string out;
-      out.swap(pendingOut_);
+      out.swap(queuedOut_);
       WriteAll(out);
     }
     return true;
@@ -383,7 +383,7 @@ class TermiosPort : public ComPort {
     CloseFd();
     lost_ = true;
     overflow_ = false;
-    pendingOut_.clear();
+    queuedOut_.clear();
     lastAttempt_ = MonotonicSeconds();
     throw IoError(kErrDeviceIo, std::string(why) + " on " + path_);
   }
@@ -416,7 +416,7 @@ class TermiosPort : public ComPort {
   Net net_ = Net::None;
   bool connecting_ = false;
   bool lineStart_ = true, skipping_ = false;
-  std::string pendingOut_;  // written while the connection was being made
+  std::string queuedOut_;  // written while the connection was being made
   sockaddr_storage addr_{};
   socklen_t addrLen_ = 0;
   int family_ = AF_INET;

@@ -2,6 +2,9 @@
 #include "receive/receive.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/basic.h"
 #include "core/screen.h"
@@ -18,6 +21,8 @@
 #include "tnc/ports.h"
 #include "tnc/terminals.h"
 #include "transmit/scheduler.h"
+#include "wx/alarm.h"
+#include "wx/station.h"
 
 namespace zova::receive {
 
@@ -28,17 +33,20 @@ using basic::UCase;
 
 namespace {
 
-// Character at 1-based column k, or NUL outside the line.
-char Col(const std::string& s, long k) { return k >= 1 && k <= static_cast<long>(s.size()) ? s[k - 1] : '\0'; }
-
-// Information column k (k = 1 is the data-type character).
-char Info(const std::string& line, int c, int k) { return Col(line, c + k); }
+// Character at 1-based column k, or NUL outside the text.
+char Col(std::string_view s, long k) { return k >= 1 && k <= static_cast<long>(s.size()) ? s[k - 1] : '\0'; }
 
 // Destination prefixes of the packets the station takes in.
-bool KnownDestination(const std::string& d2) {
+bool KnownDestination(std::string_view d2) {
   static const char* const kPrefixes[] = {"ZO", "BE", "MA", "ID", "CQ", "DF", "SK",
                                           "QS", "GP", "WX", "SP", "TE", "DR", "QT"};
   return std::any_of(std::begin(kPrefixes), std::end(kPrefixes), [&](const char* p) { return d2 == p; });
+}
+
+// The text without its trailing blanks.
+std::string_view TrimRight(std::string_view s) {
+  const size_t e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
 }
 
 bool Sound(const Station& st) { return !st.cfg.beepsOff; }
@@ -49,9 +57,9 @@ int TncMcr(Station& st) {
 }
 
 // The VIEW page shows lines the routine did not take in, in a colour by what was wrong.
-void ShowUnaccepted(Station& st, const std::string& line) {
-  if (st.tbl.Page != "VIEW") return;
-  const std::string& tag = st.tbl.RxTag;
+void ShowUnaccepted(Station& st, std::string_view line) {
+  if (st.pages.Page != Page::View) return;
+  const std::string& tag = st.rx.RxTag;
   int colour = tag == "No>:" ? 12 : tag == "Hdr?" ? 13 : tag == "My:" ? 10 : tag == "GFL*" ? 4 : 8;
   std::string shown = Left(line, 78);
   shown.resize(78, ' ');
@@ -66,11 +74,11 @@ void Mark(Station& st, int col, int colour) {
 
 }  // namespace
 
-void BottomLine(Station& st, int col, const std::string& text) {
-  if (st.tbl.Page == "VIEW" || st.tbl.HookIdx >= 0) return;
+void BottomLine(Station& st, int col, std::string_view text) {
+  if (st.pages.Page == Page::View || st.tbl.HookIdx >= 0) return;
   int row = st.core.ScrRows;
   if (col > 2) ClearRow(st, row);
-  std::string shown = text;
+  std::string shown(text);
   if (st.mode.junk && std::any_of(shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
     shown = "Embedded Ctrl-Chars.  Packet not displayed";
   if (col < 1) col = 1;
@@ -117,60 +125,44 @@ void ChannelLoad(Station& st) {
   rx.PktCount = 0;
 }
 
-Header ParseHeader(Station& st, const std::string& line) {
-  Header h;
-  auto& t = st.tbl;
-  t.RxTag = "To?";
-  long gt = Instr(line, ">", 4);
-  h.s = gt > 0 ? static_cast<int>(gt - 1) : 0;
-  if (h.s < 3 || h.s > 9) {
-    t.RxTag = "No>:";
-    return h;
+int ParseHeader(Station& st, const decode::Packet& p) {
+  auto& rx = st.rx;
+  rx.RxTag = "To?";
+  if (p.s < 3 || p.s > 9) {
+    rx.RxTag = "No>:";
+    return 0;
   }
-  std::string src = Left(line, h.s);
-  if (!src.empty() && src.back() == '*') src.pop_back();
-  h.call10 = Call10(src);
-  st.rx.RxCall = h.call10;
-  long star = Instr(line, "*");
-  bool digipeated = star > h.s;
-  if (st.mode.directFilter && digipeated) return h;
-  if (h.call10 == std::string(t.PList[0].cols(1, 10)) && !st.mode.netcon) {
-    t.RxTag = "My:";
+  if (st.mode.directFilter && p.digipeated) return 0;
+  if (p.call10 == OwnCall(st) && !st.mode.netcon) {
+    rx.RxTag = "My:";
     DigiConfirm(st);
-    return h;
+    return 0;
   }
-  long c = Instr(line, ":", 7);
-  if (c < 7 || c > static_cast<long>(line.size()) - 3) {
-    t.RxTag = "Hdr?";
-    return h;
+  const long c = p.c;
+  if (c < 7 || c > static_cast<long>(p.line.size()) - 3) {
+    rx.RxTag = "Hdr?";
+    return 0;
   }
-  h.c = static_cast<int>(c);
-  // An AEA TNC chains the digipeaters of a heard packet with further ">" marks; the last one
-  // before the colon introduces the destination.
-  long lastGt = gt;
-  if (st.cfg.aeaTnc)
-    for (long next = Instr(line, ">", lastGt + 5); next > 0 && next < c; next = Instr(line, ">", next + 5)) lastGt = next;
-  h.destPath = Mid(line, gt + 1, c - gt - 1);
-  h.dest2 = Mid(line, lastGt + 1, 2);
-  std::string destFull = Mid(line, lastGt + 1, c - lastGt - 1);
-  if (st.mode.hfGate && Instr(Left(line, c), "GATE", h.s + 1) > 0) {
-    t.RxTag = "GFL*";
-    if (t.Page != "VIEW") Mark(st, 17, 12);
-    return h;
+  const std::string_view dest = p.dest(), dest2 = dest.substr(0, 2);
+  if (st.mode.hfGate && Instr(p.header(), "GATE", p.s + 1) > 0) {
+    rx.RxTag = "GFL*";
+    if (st.pages.Page != Page::View) Mark(st, 17, 12);
+    return 0;
   }
-  std::string info = line.substr(c);
+  const std::string_view info = p.info();
   int code = 0;
-  if (Left(destFull, 4) == "DGPS") {
+  if (dest.substr(0, 4) == "DGPS") {
     StatusBox(st, " DGPS ACTIVE ON FREQ", 11);
-    if (st.cfg.dgps && st.cfg.gpsPort2 && st.core.port2Com) st.plat.com(st.core.port2Com).Write(info + "\r");
-    if (Col(line, c + 20) == '.') code = 1;
+    if (st.cfg.dgps && st.cfg.gpsPort2 && st.core.port2Com)
+      st.plat.com(st.core.port2Com).Write(std::string(info) + "\r");
+    if (p.Info(20) == '.') code = 1;
   }
-  if (KnownDestination(h.dest2)) code = 1;
+  if (KnownDestination(dest2)) code = 1;
   if (st.mode.GridMode) code = 1;
-  if (st.mode.IgnoreMode) code = (Left(destFull, 4) == "SPCL" || UCase(Mid(info, 10, 4)) == ":ACK") ? 1 : 0;
-  if (st.mode.AltNet) code = h.dest2 == "AL" ? 1 : 0;
+  if (st.mode.IgnoreMode) code = (dest.substr(0, 4) == "SPCL" || UCase(Mid(info, 10, 4)) == ":ACK") ? 1 : 0;
+  if (st.mode.AltNet) code = dest2 == "AL" ? 1 : 0;
   if (st.mode.GameMode) {
-    code = h.dest2 == "GA" ? 1 : 0;
+    code = dest2 == "GA" ? 1 : 0;
     if (code) {
       PrintAt(st, 2, 35, "His #" + Mid(info, 34, 4), 15, 0);
       Mark(st, 35, 14);
@@ -178,48 +170,57 @@ Header ParseHeader(Station& st, const std::string& line) {
   }
   if (st.cfg.otherBcns) code = 1;
   if (!info.empty() && info[0] == 28 && (info.size() == 7 || Col(info, 8) == '*')) code = 99;
-  h.code = code;
-  if (code) t.RxTag = "ZOV";
-  return h;
+  if (code) rx.RxTag = "ZOV";
+  return code;
 }
 
 namespace {
 
-// The L-List update for a station found or added: call10 and info are the station's own
-// callsign and information field; pos may give the text to store instead.
-void UpdateLatest(Station& st, const std::string& call10, std::string info, const decode::PosResult& pos = {}) {
+// The L-List update for a station found or added: call10 is the station's callsign field,
+// text what its entry keeps (the information field, or the comment of a new station).
+void UpdateLatest(Station& st, std::string_view call10, std::string_view text) {
   auto& t = st.tbl;
   int i = t.LIdx;
   if (i <= 0) return;
-  if (pos.storeText) info = pos.latestText;
-  bool repeat = basic::RTrim(std::string(t.LList[i].cols(18, 120))) == basic::RTrim(Left(info, 103));
+  bool repeat = TrimRight(t.LList[i].cols(18, 120)) == TrimRight(text.substr(0, 103));
   // The position registrar's "Pos:" says more than "BCN:"; it is kept.
-  if (t.RxTag != "Pos:") t.RxTag = "BCN:";
-  t.LList[i] = call10 + t.RecStamp + info;
+  if (st.rx.RxTag != "Pos:") st.rx.RxTag = "BCN:";
+  Rec120& latest = t.LList[i];
+  latest.assign(call10);
+  latest.put(call10.size() + 1, t.RecStamp);
+  latest.put(call10.size() + t.RecStamp.size() + 1, text);
   if (repeat) return;
   if ((st.mode.GridMode || !st.cfg.otherBcns) && !st.mode.DxMode) {
-    AddAll(st, std::string(t.LList[i].str()));
-    if (st.mode.morseOn) transmit::SendMorse(st, std::string(t.LList[i].trimmed()));
-    t.RxTag = "New:";
+    AddAll(st, latest.str());
+    if (st.mode.morseOn) transmit::SendMorse(st, std::string(latest.trimmed()));
+    st.rx.RxTag = "New:";
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
-  if (t.Page == "LSL") lists::ReprintLatestRow(st, i);
+  if (st.pages.Page == Page::Latest) lists::ReprintLatestRow(st, i);
 }
 
-// The dispatch of an accepted packet on its information field. Returns when done.
-void Dispatch(Station& st, std::string& line, Header& h) {
-  auto& t = st.tbl;
-  int c = h.c;
-  std::string info = line.substr(c);
+// A position the decoders found, for the receive loop.
+void Found(RxResult& out, decode::PosResult& r) {
+  if (!r.NewPos) return;
+  out.NewPos = std::move(r.NewPos);
+  out.entry = r.entry;
+}
+
+// Queries, the identification string and pings: true when the packet needs nothing more (a
+// "?WX?" query goes on as any other packet).
+bool Handled(Station& st, const decode::Packet& p) {
+  const std::string_view info = p.info();
   if (UCase(Left(info, 6)) == "?ZOVA?") {
-    decode::AreaQuery(st, line, c, 1);
-    return;
+    // The query is marked on the VIEW page, answered or not.
+    if (st.pages.Page == Page::View) LineUnder(st, st.core.ScrRows - 1, 10, 8);
+    decode::AreaQuery(st, info, 1);
+    return true;
   }
   if (Left(info, 4) == "?WX?") decode::WxQuery(st);
-  if (Left(info, 7) == "!ZOVA1<" && static_cast<int>(line.size()) == c + 24) {
+  if (Left(info, 7) == "!ZOVA1<" && static_cast<long>(p.line.size()) == p.c + 24) {
     st.rx.lastIdent = info.substr(7);
     st.cfg.ssidSyms = Left(st.rx.lastIdent, 15);
-    return;
+    return true;
   }
   if (Left(info, 6) == "Ping! ") {
     double now = st.Timer();
@@ -228,173 +229,201 @@ void Dispatch(Station& st, std::string& line, Header& h) {
       for (double f : {1000.0, 2500.0, 1500.0}) st.plat.speaker().Sound(f, 0.5);
       st.plat.speaker().Sound(3000, 1);
     }
-    return;
+    return true;
   }
-  // Remote weather reports: the weather decoder is not built yet, and such a report is
-  // neither decoded nor listed.
-  if (info[0] == '#' || (info[0] == '*' && info.size() == 14)) return;
+  return false;
+}
 
-  st.rx.destPath = h.destPath;
-  if (st.mode.SpaceMode && Instr(Mid(h.destPath, 6), basic::RTrim(h.call10)) > 0) st.rx.watchedAt = st.Timer();
-  bool killMark = Info(line, c, 10) == '_';
-  if (killMark) line[c + 9] = '-';
-  st.core.rxLine = line;
-  FindL(st, h.call10);
+// A weather station's raw line relayed in a packet ("#", or "*" and 13 digits): a station
+// placed as a weather station takes it, and its weather goes through the alarm test. True
+// for every such line, taken or not.
+bool RemoteWeather(Station& st, const decode::Packet& p, RxResult& out) {
+  const std::string_view info = p.info();
+  if (info.empty() || !(info[0] == '#' || (info[0] == '*' && info.size() == 14))) return false;
+  if (std::optional<wx::WxUpdate> u = wx::WxRemote(st, info, p.call10)) {
+    wx::WxHeard(st, u->entry, u->rec);
+    out.NewPos = u->rec;
+    out.entry = u->entry;
+  }
+  return true;
+}
+
+// The dispatch of an accepted packet on its information field. A decoder that turns the
+// packet into another (a relayed object, an NMEA field beacon) leaves the new one in p.
+void Dispatch(Station& st, decode::Packet& p, RxResult& out) {
+  auto& t = st.tbl;
+  if (Handled(st, p) || RemoteWeather(st, p, out)) return;
+  if (st.mode.SpaceMode && Instr(Mid(p.destPath(), 6), basic::RTrim(p.call10)) > 0) st.rx.watchedAt = st.Timer();
+  // A kill is stored with "-" as the object's kind.
+  const bool killMark = p.Info(10) == '_';
+  if (killMark) p.line[static_cast<size_t>(p.c) + 9] = '-';
+  st.rx.rxLine = p.line;
+  FindL(st, p.call10);
   if (!killMark || t.LIdx >= 0) {
-    if (t.LIdx < 0) AddL(st, h.call10);
+    if (t.LIdx < 0) AddL(st, p.call10);
     if (!st.mode.DxMode) {
       Rec80& path = t.LPath[t.LIdx];
-      bool direct = Instr(line, "*") <= h.s;
       char mark = path.col(1);
-      path = " " + Left(line, c) + std::string(30, ' ');
+      path.clear();
+      path.put(2, p.header());
       // Heard directly once, the mark stays until the entry is made anew.
-      path.put(1, direct || mark == '*' ? "*" : " ");
+      path.put(1, !p.digipeated || mark == '*' ? "*" : " ");
     }
     if (t.LIdx > 0) CountHeard(st, t.LIdx);
   }
-  if (h.dest2 == "ID" && t.LIdx >= 0 && basic::Right(std::string(t.LList[t.LIdx].trimmed()), 3) != "NEW") {
-    t.RxTag = "ID: ";
+  if (p.dest().substr(0, 2) == "ID" && t.LIdx >= 0 && basic::Right(t.LList[t.LIdx].trimmed(), 3) != "NEW") {
+    st.rx.RxTag = "ID: ";
     return;
   }
-  char ch10 = Info(line, c, 10);
+  const char ch10 = p.Info(10);
   if (ch10 == ':') {
-    messaging::RxMessage(st, line, c);
+    messaging::RxMessage(st, p);
     return;
   }
   // A relayed object is stored under its own name; the L-List entry stays the relaying
   // station's, with what that station sent.
-  const std::string srcCall = h.call10, srcInfo = line.substr(c);
+  std::string srcCall, srcInfo;
   bool relayed = false;
-  if (ch10 == '*' || ch10 == '-') {
-    if (Info(line, c, 26) == '/' && decode::ObjRelay(st, line, h.s, c, h.call10)) {
+  if ((ch10 == '*' || ch10 == '-') && p.Info(26) == '/') {
+    if (std::optional<decode::Packet> object = decode::ObjRelay(p)) {
       relayed = true;
-      h.c = c;
-      st.rx.RxCall = h.call10;
-      st.core.rxLine = line;
-      FindP(st, h.call10);
+      srcCall = p.call10;
+      srcInfo = p.info();
+      p = std::move(*object);
+      st.rx.rxLine = p.line;
+      FindP(st, p.call10);
     }
   }
   if (killMark && t.PIdx < 0) {
-    t.RxTag = "Kld:";
+    st.rx.RxTag = "Kld:";
     return;
   }
-  char ch7 = Info(line, c, 7);
+  const char ch7 = p.Info(7);
   if (ch7 == ',' || ch7 == '.') {
-    gps::NmeaFieldBeacon(st, line, c);
-    st.core.rxLine = line;
+    if (std::optional<decode::Packet> gga = gps::NmeaFieldBeacon(p)) p = std::move(*gga);
+    st.rx.rxLine = p.line;
   }
-  info = line.substr(c);
-  if (!info.empty() && info[0] == '$') {
-    decode::PosResult r = gps::NmeaSentence(st, info, h.call10);
-    if (r.accepted) st.rx.posUpdate = true;
-    UpdateLatest(st, h.call10, info, r);
+  if (p.Info(1) == '$') {
+    const std::string sentence(p.info());
+    decode::PosResult r = gps::NmeaSentence(st, sentence, p.call10);
+    UpdateLatest(st, p.call10, r.storeText ? std::string_view(r.latestText) : std::string_view(sentence));
+    Found(out, r);
     return;
   }
-  t.RxTag = "ZOV:";
-  decode::PosResult r = decode::PosRpt(st, line, c);
-  if (r.tryGrid) r = decode::GridReport(st, line, c);
+  st.rx.RxTag = "ZOV:";
+  decode::PosResult r = decode::PosRpt(st, p, t.LIdx);
+  if (r.tryGrid) r = decode::GridReport(st, p, t.LIdx);
   if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
-  if (r.accepted) st.rx.posUpdate = true;
+  // The weather alarm test of a weather report.
+  if (r.NewPos) r.alarm = wx::WxHeard(st, r.entry, *r.NewPos);
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
-  else UpdateLatest(st, h.call10, line.substr(c), r);
+  else UpdateLatest(st, p.call10, r.storeText ? std::string_view(r.latestText) : p.info());
+  Found(out, r);
 }
 
 }  // namespace
 
-void DoRcvPkt(Station& st, std::string line) {
+RxResult DoRcvPkt(Station& st, std::string line) {
+  RxResult out;
   auto& t = st.tbl;
-  auto& core = st.core;
+  auto& rx = st.rx;
   t.InProc = "In DoRcvPkt";
-  t.RxTag = "Hrd:";
+  rx.RxTag = "Hrd:";
   if (Left(line, 4) == "pms:") line.erase(0, 4);
   for (size_t at = line.find("cmd:"); at != std::string::npos && at < 8; at = line.find("cmd:")) line.erase(0, at + 4);
-  core.rxLine = line;
-  int rows = core.ScrRows;
-  if (t.Page == "VIEW") {
+  rx.rxLine = line;
+  int rows = st.core.ScrRows;
+  if (st.pages.Page == Page::View) {
     std::string shown = Left(line, 78);
     shown.resize(78, ' ');
     PrintAt(st, rows - 1, 2, shown, 15, 0);
     lists::ShowLinkCounts(st);
   }
   if (line.size() > 12 && TncMcr(st) != 0) BottomLine(st, 6, line);
-  auto finish = [&] {
-    if (line.size() > 12) BottomLine(st, 2, t.RxTag);
+  // The tag goes on the bottom line when the line, as it ended up, is longer than 12.
+  auto finish = [&](size_t length) {
+    if (length > 12) BottomLine(st, 2, rx.RxTag);
     t.InProc = "Finished RcvPkt";
+    return std::move(out);
   };
   if (Left(line, 7) == "*** CON") {
     TncSession(st, "T", line);
-    return finish();
+    return finish(line.size());
   }
   if (line.size() > 128) {
-    t.RxTag = "Long";
-    return finish();
+    rx.RxTag = "Long";
+    return finish(line.size());
   }
 
   // NMEA and navigation input on the TNC port.
   bool gpsOnPort1 = st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
-  if (gpsOnPort1 && st.mode.gpsPolling && Left(line, 1) == "$" && Col(line, 7) == ',' && !core.heldNmea) {
+  if (gpsOnPort1 && st.mode.gpsPolling && Left(line, 1) == "$" && Col(line, 7) == ',' && !st.core.heldNmea) {
     t.PIdx = 0;
-    if (gps::NmeaSentence(st, line, std::string(t.PList[0].cols(1, 10))).accepted) st.rx.posUpdate = true;
-    return finish();
+    decode::PosResult r = gps::NmeaSentence(st, line, std::string(OwnCall(st)));
+    Found(out, r);
+    return finish(line.size());
   }
   if (st.cfg.arnav) {
     long stx = line.find('\x02') == std::string::npos ? 0 : static_cast<long>(line.find('\x02')) + 1;
     bool placed = stx == 1 || (stx > 1 && line[stx - 2] == '\x03');
     if (stx > 0 && stx < 8 && placed) {
-      line = std::string(t.PList[0].cols(1, 9)) + ">ZOVA:" + line.substr(stx - 1);
-      core.rxLine = line;
-      std::string report = gps::ArnavRead(st, line);
+      line = std::string(OwnCall(st).substr(0, 9)) + ">ZOVA:" + line.substr(stx - 1);
+      rx.rxLine = line;
+      gps::ArnavFix fix = gps::ArnavRead(st, line);
       t.PIdx = 0;
-      st.rx.posUpdate = true;
-      t.NewPos = std::string(t.PList[0].cols(1, 17)) + report;
-      t.RxTag = "ARN:";
-      return finish();
+      out.NewPos = Rec80(std::string(t.PList[0].cols(1, 17)) + fix.report);
+      out.entry = 0;
+      out.followOn = std::move(fix.followOn);
+      rx.RxTag = "ARN:";
+      return finish(fix.line.size());
     }
   }
-  if (st.rx.Ln2Idx >= 0 && Mid(line, 4, 4) == "VTG,") {
-    t.RxTag = "LN2:";
-    t.PIdx = st.rx.Ln2Idx;
-    if (gps::NmeaSentence(st, line, std::string(t.PList[t.PIdx].cols(1, 10))).accepted) st.rx.posUpdate = true;
-    return finish();
+  if (rx.Ln2Idx >= 0 && Mid(line, 4, 4) == "VTG,") {
+    rx.RxTag = "LN2:";
+    t.PIdx = rx.Ln2Idx;
+    decode::PosResult r = gps::NmeaSentence(st, line, std::string(t.PList[t.PIdx].cols(1, 10)));
+    Found(out, r);
+    return finish(line.size());
   }
 
   if (Left(line, 7) == "ZOVA DE") {
-    decode::DeLine(st, line);
-    core.rxLine = line;
+    line = decode::DeLine(line);
+    rx.rxLine = line;
   }
-  Header h = ParseHeader(st, line);
-  if (h.code == 0) {
-    ShowUnaccepted(st, line);
-    return finish();
+  decode::Packet p = decode::SplitPacket(std::move(line), st.cfg.aeaTnc);
+  const int code = ParseHeader(st, p);
+  if (code == 0) {
+    ShowUnaccepted(st, p.line);
+    return finish(p.line.size());
   }
-  FindP(st, h.call10);
-  char type = line[h.c];
-  if (type == '\x02' && st.cfg.arnav) gps::ArnavRead(st, line);
-  // A compressed report is rewritten in place as a timed position report; the header (and
-  // so the colon's column) stays as it was.
-  if (h.code == 99) {
-    std::string rewritten = decode::Czova(st, Mid(line, h.s + 2, 6), line);
-    if (!rewritten.empty()) {
-      line = rewritten;
-      core.rxLine = line;
+  FindP(st, p.call10);
+  if (p.Info(1) == '\x02' && st.cfg.arnav) {
+    gps::ArnavFix fix = gps::ArnavRead(st, p.line);
+    p = decode::Rewritten(p, std::move(fix.line));
+    out.followOn = std::move(fix.followOn);
+  }
+  // A compressed report becomes a timed position report; the header (and so the colon's
+  // column) stays as it was.
+  if (code == 99) {
+    if (std::optional<decode::Packet> report = decode::Czova(st, p)) {
+      p = std::move(*report);
+      rx.rxLine = p.line;
     }
   }
-  Dispatch(st, line, h);
-  finish();
+  Dispatch(st, p, out);
+  return finish(p.line.size());
 }
 
 void RxLoop(Station& st) {
   auto& rx = st.rx;
-  auto& t = st.tbl;
   int n = st.core.tncCom;
   // Lines already read into the text not yet forming a line count as waiting too: a read can take in
   // several lines at once.
   auto waiting = [&] {
-    return st.core.tncCom && (st.core.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);
+    return st.core.tncCom && (st.rx.rxPend.find('\r') != std::string::npos || st.plat.ComWaiting(n) > 0);
   };
   while (n && waiting()) {
-    rx.posUpdate = false;
-    t.RxTag = "Hrd:";
+    rx.RxTag = "Hrd:";
     std::string line = tnc::ReadLine(st);
     // A bare line end is no packet: nothing to view, count or parse.
     if (line.empty()) continue;
@@ -402,18 +431,14 @@ void RxLoop(Station& st) {
       rx.ViewBuf[rx.ViewPos] = line;
       rx.ViewPos = (rx.ViewPos + 1) % static_cast<int>(rx.ViewBuf.size());
       ++rx.PktCount;
-      rx.nmeaUnit = -1;
-      rx.followOn.clear();
-      DoRcvPkt(st, line);
-      if (rx.posUpdate && t.PIdx >= 0) lists::PositUpdate(st);
-      rx.posUpdate = false;
-      if (rx.followOn.empty()) break;
-      line.swap(rx.followOn);
-      rx.followOn.clear();
+      RxResult r = DoRcvPkt(st, std::move(line));
+      if (r.NewPos && r.entry >= 0) lists::PositUpdate(st, r.entry, *r.NewPos);
+      if (r.followOn.empty()) break;
+      line = std::move(r.followOn);
       if (line.size() > 12) BottomLine(st, 6, line);
     }
   }
-  t.InProc.clear();
+  st.tbl.InProc.clear();
 }
 
 void TncSession(Station& st, const std::string& kind, const std::string& banner) {

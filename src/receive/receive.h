@@ -3,7 +3,12 @@
 // recorded in the L-List, the path table, the HEARD LOG and the ALL BEACONS log. Also the
 // small channel monitors on that path: digipeat confirmation and channel load.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "core/record.h"
+#include "decode/packet.h"
 
 namespace zova {
 struct Station;
@@ -11,25 +16,25 @@ struct Station;
 
 namespace zova::receive {
 
-// The header fields of a monitored line ("SRC>DEST,DIGI*,DIGI:info"), 1-based columns.
-struct Header {
-  int code = 0;        // 0 not of interest, 1 accepted, 99 accepted compressed report
-  int s = 0;           // last column of the source field
-  int c = 0;           // column of the ":" that ends the header
-  std::string call10;  // source callsign, "*" removed, padded to 10
-  std::string dest2;   // the two characters after the ">"
-  std::string destPath;  // text between the ">" and the ":"
+// What one received line leaves for the receive loop.
+struct RxResult {
+  // A candidate record for P-List entry `entry`, applied with PositUpdate; none when the line
+  // gave no position.
+  std::optional<Rec80> NewPos;
+  int entry = -1;
+  std::string followOn;  // a line built from this one (an ARNAV waypoint), processed next; "" when none
 };
 
-// Splits the header and applies the acceptance rules and filters; sets RxTag.
-Header ParseHeader(Station& st, const std::string& line);
+// The acceptance rules and filters on a split line: returns 0 (not of interest), 1
+// (accepted) or 99 (an accepted compressed report), and sets RxTag.
+int ParseHeader(Station& st, const decode::Packet& p);
 // One line: the whole receive routine for it.
-void DoRcvPkt(Station& st, std::string line);
+RxResult DoRcvPkt(Station& st, std::string line);
 // Reads and processes lines while characters wait on the TNC port.
 void RxLoop(Station& st);
 // Shows text on the bottom row from column col (the row is blanked first when col > 2),
 // unless the VIEW page is up or a station is hooked.
-void BottomLine(Station& st, int col, const std::string& text);
+void BottomLine(Station& st, int col, std::string_view text);
 // The own packet heard back: notes the time; in Space mode, the congratulation.
 void DigiConfirm(Station& st);
 // The channel-load estimate, run by the periodic tick.

@@ -198,9 +198,8 @@ int UnitColour(Station& st, const Rec80& rec, int mode, float age) {
   }
   if (mode == 1 && st.mode.DxMode) c = 12;
   const char sym = rec.col(44);
-  // Weather stations are blue; the weather alarm's red waits for the weather alarms, which
-  // are not built yet.
-  if (sym == '_' || sym == 'W') c = 9;
+  // Weather stations are blue, and red while their weather raises the alarm.
+  if (sym == '_' || sym == 'W') c = st.hooks.wxAlarm && st.hooks.wxAlarm(st, rec) ? 12 : 9;
   if (FoundAtCommentStart(rec, "WIDE-R")) c = 10;
   if (FoundAtCommentStart(rec, "CZAR")) c = 12;
   if (st.mode.fade && age > kFadeHours) c = 8;

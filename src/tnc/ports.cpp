@@ -73,7 +73,7 @@ void TncReconnectStep(Station& st) {
 }
 
 std::string ReadLine(Station& st) {
-  auto& pend = st.core.rxPend;
+  auto& pend = st.rx.rxPend;
   std::string line;
   double start = st.Timer();
   int n = st.core.tncCom;
@@ -101,7 +101,7 @@ std::string ReadLine(Station& st) {
   size_t i = 0;
   while (i < line.size() && static_cast<unsigned char>(line[i]) < 32 && line[i] != 2) ++i;
   line.erase(0, i);
-  st.core.rxLine = line;
+  st.rx.rxLine = line;
   return line;
 }
 

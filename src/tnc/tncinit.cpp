@@ -48,7 +48,7 @@ void InitTnc(Station& st) {
   };
   send(st.tx.UnCmd + st.tx.UnPath);
   st.tx.TncPath = st.tx.UnPath;  // the path the TNC now has loaded
-  send("MYCALL " + basic::RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
+  send("MYCALL " + basic::RTrim(OwnCall(st).substr(0, 9)));
   if (m.HfBand) {
     if (m.twoPort) send("~a");
     if (cfg.aeaTnc) {

@@ -93,20 +93,14 @@ void GameMove(Station& st, Rec80& w) {
           14, 0);
 }
 
-// Stores rec as P-List entry PIdx the way a received position is applied, so that it is
-// drawn and listed.
-void StoreEntry(Station& st, const Rec80& rec) {
-  st.tbl.NewPos = rec;
-  lists::PositUpdate(st);
-}
-
 void OwnPositionObject(Station& st, char kind) {
   auto& t = st.tbl;
   auto& tx = st.tx;
   ++tx.uplinkSerial;
   AddP(st, OwnObjectName(st, tx.uplinkSerial));
   Rec80 rec(std::string(t.PList[t.PIdx].cols(1, 17)) + kind + std::string(t.PList[0].from(19)));
-  StoreEntry(st, rec);
+  // Stored the way a received position is applied, so that it is drawn and listed.
+  lists::PositUpdate(st, t.PIdx, rec);
 }
 
 }  // namespace
@@ -137,7 +131,7 @@ void SendObject(Station& st, char kind, int i) {
   PathSync(st);
   now = st.Timer();
   if (!((now > t.PNextTx[i] && tx.XmitOn) || tx.XmitNow)) return;
-  if (t.Page == "MAP") {
+  if (st.pages.Page == Page::Map) {
     float mark = t.PMark[i];
     symbols::DrawUnit(st, i);
     t.PMark[i] = mark;
@@ -171,12 +165,12 @@ bool EnterObject(Station& st, Rec80 rec) {
   AddP(st, std::string(rec.cols(1, 10)));
   t.PNextTx[t.PIdx] = 0;
   t.PTxPer[t.PIdx] = 8;
-  StoreEntry(st, rec);
+  lists::PositUpdate(st, t.PIdx, rec);
   return true;
 }
 
 std::string OwnObjectName(const Station& st, int number) {
-  std::string call(st.tbl.PList[0].cols(1, 10));
+  std::string call(OwnCall(st));
   long dash = basic::Instr(call, "-");
   long end = (dash >= 5 && dash <= 7) ? dash : basic::Instr(call, " ");
   if (end < 1) end = static_cast<long>(call.size()) + 1;

@@ -139,7 +139,7 @@ bool SendPosit(Station& st) {
     if (EndsWith(own.trimmed(), "(auto)") || (sym != '_' && sym != 'W' && OwnSpeed(own) == 0)) {
       own.putField(11, 16, t.Stamp);
       own.putField(18, 25, t.PosStamp);
-    } else if (t.Page == "MAP") {
+    } else if (st.pages.Page == Page::Map) {
       Rec80 copy = own;
       float mark = t.PMark[0];  // the drawing may change its copy; the entry keeps its own
       float hilite = 0;
@@ -215,7 +215,7 @@ void BeaconTextEntry(Station& st) {
   if (reply.empty()) return;
   std::string text = UCase(RTrim(basic::LTrim(reply))) == "NONE" ? "" : reply;
 
-  std::string call = Left(st.cfg.myCall, 9);
+  std::string call = std::string(OwnCall(st).substr(0, 9));
   call.resize(9, ' ');
   bool gridPrefix = b.col(25) == ']';
   b.putField(1, 17, call + " " + t.RecStamp);
@@ -227,8 +227,8 @@ void BeaconTextEntry(Station& st) {
   st.tx.BcnPer = 8;
   st.tx.BcnNext = st.Timer();
   t.LIdx = 0;
-  if (t.Page == "LSL") {
-    t.RxTag = " Bcn";
+  if (st.pages.Page == Page::Latest) {
+    st.rx.RxTag = " Bcn";
     lists::ReprintLatestRow(st, 0);
   }
   if (!st.mode.DxMode) AddAll(st, S(b.str()));

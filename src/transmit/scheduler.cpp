@@ -46,7 +46,7 @@ void BeaconCommandSequence(Station& st) {
     reply = TncReply(st);
   }
   if (!EndsWith(RTrim(reply), "cmd:")) StatusBox(st, " TNC not responding ", 12);
-  tnc::TncCommand(st, "MYCALL " + RTrim(std::string(st.tbl.PList[0].cols(1, 9))));
+  tnc::TncCommand(st, "MYCALL " + RTrim(OwnCall(st).substr(0, 9)));
   TncReply(st);
   tnc::TncCommand(st, "D");
   Delay(st, 0.02);
@@ -224,6 +224,6 @@ void SendMorse(Station& st, const std::string& text) {
   Delay(st, ticks / 18.2);
 }
 
-void MorseTest(Station& st) { SendMorse(st, "test de " + RTrim(std::string(st.tbl.PList[0].cols(1, 9)))); }
+void MorseTest(Station& st) { SendMorse(st, "test de " + RTrim(OwnCall(st).substr(0, 9))); }
 
 }  // namespace zova::transmit

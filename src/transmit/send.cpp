@@ -37,7 +37,7 @@ double Since(Station& st, double t) {
 // included, so that the next line read is the TNC's answer to what follows.
 void DiscardInput(Station& st) {
   FlushTnc(st);
-  st.core.rxPend.clear();
+  st.rx.rxPend.clear();
 }
 
 // A frame in colour around text rows r1..r2, columns c1..c2.
@@ -76,7 +76,7 @@ std::string Printable(const std::string& s) {
 }
 
 void ShowAltPaths(Station& st) {
-  st.tbl.Page = "DIGipath";
+  st.pages.Page = Page::DigiPath;
   st.scr().Cls();
   PrintAt(st, 2, 3, " DIGIPEATER PATHS SAVED ", 14, 1);
   for (int k = 1; k <= kAltSlots; ++k) PrintAt(st, 3 + k, 3, st.cfg.altPaths[k]);

@@ -142,14 +142,14 @@ TEST_F(CommandsTest, EnterOrEscapeAtAnyPromptChangesNothing) {
     for (const std::string& leave : {kEnter, kEsc}) {
       test::TestStation ts;
       Station& s = ts.st();
-      s.tbl.Page = "POSITS";
+      s.pages.Page = Page::Posits;
       const std::string before = Switches(s);
       for (const auto& k : menu) ts.plat().TypeAhead(k);
       ts.plat().TypeAhead(leave);
       ASSERT_TRUE(KeyDispatch(s));
       EXPECT_EQ(ts.plat().InKey(), "");
       EXPECT_EQ(Switches(s), before) << menu.size() << menu.back() << int(leave[0]);
-      EXPECT_EQ(s.tbl.Page, "POSITS");
+      EXPECT_EQ(s.pages.Page, Page::Posits);
     }
   }
 }
@@ -161,8 +161,7 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
   };
   const std::string notYet = " That command is not available yet.";
   const Case cases[] = {
-      {{"W", "A"}, notYet}, {{"w", "e"}, notYet}, {{"W", "G"}, notYet}, {{"W", "L"}, notYet},
-      {{"N"}, notYet},      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
+      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
       {{"W", "S"}, "Not yet implemented.."},
   };
   for (const auto& c : cases) {
@@ -204,9 +203,9 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    st().tbl.Page = "POSITS";
+    st().pages.Page = Page::Posits;
     Keys({"J", c.key});
-    EXPECT_EQ(st().tbl.Page, "POSITS-J");
+    EXPECT_EQ(st().pages.Page, Page::PositsJust);
     EXPECT_TRUE(st().unit.restricted);
     EXPECT_EQ(st().unit.filter, c.filter);
     EXPECT_EQ(Row(3).substr(52, 27), c.title);
@@ -222,7 +221,7 @@ TEST_F(CommandsTest, ShowJustListsTheMatchingPositsEntries) {
 
   // The help pages cover it; the restricted list comes back after them.
   Keys({"?", "x"});
-  EXPECT_EQ(st().tbl.Page, "POSITS-J");
+  EXPECT_EQ(st().pages.Page, Page::PositsJust);
   EXPECT_EQ(Row(3).substr(52, 27), "    ONLY WEATHER Symbols   ");
   EXPECT_EQ(Row(6), PositsRowText(st(), 2));
 
@@ -251,7 +250,7 @@ TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
       {{"#"}, true, false, "", "#"},
       {{" "}, false, false, "", " "},
   };
-  st().tbl.Page = "MAP";
+  st().pages.Page = Page::Map;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys[0] + (c.keys.size() > 1 ? c.keys[1] : ""));
     Keys(c.keys);
@@ -259,7 +258,7 @@ TEST_F(CommandsTest, MapKeysRestrictTheDisplayAndTheSpaceBarEndsIt) {
     EXPECT_EQ(st().unit.starMap, c.star);
     EXPECT_EQ(st().unit.filter, c.filter);
     EXPECT_EQ(st().core.LastCmd, c.lastCmd) << "PgUp and PgDn go back to the map";
-    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(st().pages.Page, Page::Map);
     if (!c.filter.empty()) {
       EXPECT_EQ(Row(2).substr(26, 27), JustTitle(c.filter));
     }

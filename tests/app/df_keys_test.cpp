@@ -26,7 +26,7 @@ class DfKeysTest : public ::testing::Test {
     t.Stamp = "151200";
     t.RecStamp = "151200 ";
     t.PosStamp = "@151200z";
-    t.Page = "MAP";
+    st().pages.Page = Page::Map;
     t.PList[0] = Call10("N0CALL") + "151200 @151200z3832.00N/09728.00W-home";
     st().view.CurLat = 38.54f;
     st().view.CurLon = 97.46f;
@@ -66,10 +66,10 @@ TEST_F(DfKeysTest, ThePlotsEntriesDrawOverTheMap) {
 }
 
 TEST_F(DfKeysTest, F5DropsAFadePointOnTheMapPageOnly) {
-  st().tbl.Page = "POSITS";
+  st().pages.Page = Page::Posits;
   Keys("", keys::Ext(keys::kF5));
   EXPECT_EQ(st().tbl.PCnt, 0);
-  st().tbl.Page = "MAP";
+  st().pages.Page = Page::Map;
   ts_.plat().TypeAhead(keys::Ext(keys::kF5));
   Keys("N\r\r\r\r\rY");
   ASSERT_EQ(st().tbl.PCnt, 1);

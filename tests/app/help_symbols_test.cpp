@@ -56,11 +56,11 @@ TEST_F(HelpChartTest, TheHelpPageListsTheKeysAndShowsTheChartOnS) {
   };
   for (const Case& c : {Case{"s", true}, Case{"S", true}, Case{"Q", false}}) {
     SCOPED_TRACE(c.key);
-    st().tbl.Page = "MAP";
+    st().pages.Page = Page::Map;
     ts_.plat().TypeAhead(c.key);
     if (c.chart) ts_.plat().TypeAhead(" ");
     HelpPage(st());
-    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(st().pages.Page, Page::Map);
     EXPECT_EQ(cv().TextRow(1).substr(0, 15) == "ASCII ORDER OF ", c.chart);
     EXPECT_EQ(cv().TextDump().find("MAJOR MENUS:") != std::string::npos, !c.chart);
     EXPECT_EQ(ts_.plat().InKey(), "");

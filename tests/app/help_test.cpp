@@ -45,12 +45,12 @@ TEST(HelpPages, SAndKMoveBetweenThePagesAndAnyOtherKeyGoesBack) {
   for (const auto& c : cases) {
     test::TestStation ts;
     Station& st = ts.st();
-    st.tbl.Page = "LSL";
+    st.pages.Page = Page::Latest;
     // The screen keeps the page that was up when the leaving key came.
     for (const auto& k : c.keys) ts.plat().TypeAhead(k);
     HelpPage(st);
     EXPECT_NE(st.scr().TextDump().find(c.lastShown), std::string::npos) << c.keys.size() << " " << c.lastShown;
-    EXPECT_EQ(st.tbl.Page, "LSL");
+    EXPECT_EQ(st.pages.Page, Page::Latest);
     EXPECT_EQ(ts.plat().InKey(), "") << "the help took every key";
   }
 }

@@ -33,9 +33,8 @@ struct HookedStation {
   platform::MemoryPort* display = nullptr;
   explicit HookedStation(bool hooked) {
     Station& s = st();
-    s.cfg.myCall = "N0DEMO   ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "N0DEMO");
     auto port = std::make_unique<platform::MemoryPort>();
     display = port.get();
     ts.plat().SetPort(2, std::move(port));
@@ -55,9 +54,7 @@ struct HookedStation {
     Tables& t = st().tbl;
     for (int i = 1; i <= 198; ++i) t.TrackMem[i] = t.PList[1];
     t.TrackCnt = 198;
-    t.PIdx = 1;
-    t.NewPos = Call10("K1ABC") + "151200 @151200z3831.00N/09715.00W>090/025/comment";
-    lists::PositUpdate(st());
+    lists::PositUpdate(st(), 1, Rec80(Call10("K1ABC") + "151200 @151200z3831.00N/09715.00W>090/025/comment"));
   }
 };
 

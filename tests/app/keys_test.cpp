@@ -28,11 +28,12 @@ using test::MsgStation;
 
 TEST(MessageKeys, EraseAndKillActOnTheMessagePageOnly) {
   struct Case {
-    const char* page;
+    Page page;
     const char* key;
     int out, in;  // lines left
   } cases[] = {
-      {"MAP", "e", 1, 1}, {"MAP", "K", 1, 1}, {"MSGS", "e", 0, 1}, {"MSGS", "k", 1, 0}, {"BLTNS", "E", 1, 1},
+      {Page::Map, "e", 1, 1}, {Page::Map, "K", 1, 1}, {Page::Msgs, "e", 0, 1}, {Page::Msgs, "k", 1, 0},
+      {Page::Bltns, "E", 1, 1},
   };
   for (const auto& c : cases) {
     MsgStation s;
@@ -42,12 +43,12 @@ TEST(MessageKeys, EraseAndKillActOnTheMessagePageOnly) {
     m.OutCnt = 1;
     m.InMsg[1] = "W1AW     :hello{2";
     m.InCnt = 1;
-    st.tbl.Page = c.page;
+    st.pages.Page = c.page;
     st.tx.XmitOn = false;
     st.plat.TypeAhead(c.key);
     ASSERT_TRUE(KeyDispatch(st));
-    EXPECT_EQ(m.OutCnt, c.out) << c.page << " " << c.key;
-    EXPECT_EQ(m.InCnt, c.in) << c.page << " " << c.key;
+    EXPECT_EQ(m.OutCnt, c.out) << PageName(c.page) << " " << c.key;
+    EXPECT_EQ(m.InCnt, c.in) << PageName(c.page) << " " << c.key;
   }
 }
 
@@ -79,7 +80,7 @@ TEST(Bulletins, PageGroupsSendersAndAltEErases) {
   s.Hear("W1AW>ZOVA:BLN2     :two");
   s.Hear("KB2XYZ>ZOVA:BLN1     :three");
   ShowBltns(st);
-  EXPECT_EQ(st.tbl.Page, "BLTNS");
+  EXPECT_EQ(st.pages.Page, Page::Bltns);
   EXPECT_FALSE(st.msg.newBltn);
   EXPECT_EQ(s.Row(2).substr(2, 32), " BULLETINS OF GENERAL INTEREST  ");
   EXPECT_EQ(s.Row(2).substr(51, 22), " alt-E to ERASE Bltns ");

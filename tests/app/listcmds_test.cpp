@@ -59,7 +59,7 @@ TEST_F(ListCmdsTest, ListRowsSelectTheEntryAndLListCommandsCreateAndDelete) {
     AddL(s, Call10(call));
     s.tbl.LList[s.tbl.LIdx].put(18, std::string(">beacon of ") + call);
   }
-  s.tbl.Page = "LSL";
+  s.pages.Page = Page::Latest;
   s.pages.firstShown = 0;
   s.pages.lastShown = 3;
   // Down twice from no selection: the first line (entry 0), then entries 1 and 2.
@@ -73,10 +73,10 @@ TEST_F(ListCmdsTest, ListRowsSelectTheEntryAndLListCommandsCreateAndDelete) {
   ASSERT_GT(p, 0);
   EXPECT_EQ(s.tbl.HookIdx, p);
   // D deletes the selected L-List entry.
-  s.tbl.Page = "LSL";
+  s.pages.Page = Page::Latest;
   s.pages.firstShown = 0;
   s.pages.lastShown = 3;
-  s.pages.listRowOf = "LSL0";
+  s.pages.MarkRowHere();
   Keys({"D"});
   ListEnter(s);
   EXPECT_EQ(FindL(s, Call10("K2TWO")), -1);

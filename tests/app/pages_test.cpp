@@ -94,9 +94,9 @@ TEST_F(PagesTest, EachPageHasItsTitleHeadingAndRule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     st().mode.DxMode = c.dx;
-    t().Page = "MAP";
+    st().pages.Page = Page::Map;
     c.show(st());
-    EXPECT_EQ(t().Page, c.page);
+    EXPECT_EQ(PageName(st().pages.Page), c.page);
     EXPECT_EQ(At(2, c.titleCol, c.title.size()), c.title);
     EXPECT_EQ(Row(4).substr(0, c.heading.size()), c.heading);
     EXPECT_EQ(Row(5).substr(0, c.rule.size()), c.rule);
@@ -148,7 +148,7 @@ TEST_F(PagesTest, LatestListsSeventeenRecordsAndPagesWithTheKeys) {
   EXPECT_EQ(Row(6), t().LList[0].cols(1, 80));
   Keys({keys::Ext(keys::kPgUp)});  // below 0: the first page again
   EXPECT_EQ(st().pages.listFirst, 0);
-  EXPECT_EQ(t().Page, "LSL");
+  EXPECT_EQ(st().pages.Page, Page::Latest);
 }
 
 TEST_F(PagesTest, LatestCutsLongRecordsAt80UntilFullLines) {
@@ -160,7 +160,7 @@ TEST_F(PagesTest, LatestCutsLongRecordsAt80UntilFullLines) {
   EXPECT_EQ(Row(8), t().LList[2].cols(1, 80));
 
   Keys({">"});
-  EXPECT_EQ(t().Page, "LSL");
+  EXPECT_EQ(st().pages.Page, Page::Latest);
   EXPECT_TRUE(st().pages.fullLines);
   EXPECT_EQ(Row(7), t().LList[1].cols(1, 80));
   EXPECT_EQ(Row(8), Pad(std::string(t().LList[1].cols(81, 118))));
@@ -197,7 +197,7 @@ TEST_F(PagesTest, PositsMarkerLaterTestWins) {
   t().AlarmIdx = -1;
   t().TrackCnt = 11;
   Keys({"p"});
-  EXPECT_EQ(t().Page, "POSITS");
+  EXPECT_EQ(st().pages.Page, Page::Posits);
   EXPECT_EQ(st().core.LastCmd, "P");
   EXPECT_EQ(Row(8), PositsRowText(st(), 2));
   EXPECT_EQ(Row(8)[9], 'T');
@@ -215,7 +215,7 @@ TEST_F(PagesTest, HeardLogShowsAtMost23HoursNewestFirst) {
   t().Heard[t().HrSlots][2] = 99;
   ASSERT_EQ(t().HrSlots, 23);
   Keys({"H"});
-  EXPECT_EQ(t().Page, "LSH");
+  EXPECT_EQ(st().pages.Page, Page::HeardLog);
   std::string hours = "Time(Hrs) ";
   for (int h = 23; h >= 1; --h) hours += (h < 10 ? " " : "") + std::to_string(h) + " ";
   EXPECT_EQ(Row(4), Pad(hours));  // hour 0 has rolled away
@@ -233,7 +233,7 @@ TEST_F(PagesTest, ViewShowsTheLast13LinesOldestFirst) {
     rx.ViewPos = (rx.ViewPos + 1) % 13;
   }
   Keys({"v"});
-  EXPECT_EQ(t().Page, "VIEW");
+  EXPECT_EQ(st().pages.Page, Page::View);
   EXPECT_EQ(Row(1), Pad(" *** LAST 12 packets in VIEW BUFFER:"));
   for (int n = 8; n <= 19; ++n) EXPECT_EQ(Row(2 + n - 8), Pad(" line " + std::to_string(n))) << n;
   EXPECT_EQ(Row(14), " " + ("line 20 " + std::string(90, 'x')).substr(0, 79));
@@ -260,7 +260,7 @@ TEST_F(PagesTest, AllBeaconsListsTheLogOrOnlyTheHookedStation) {
 
   t().HookIdx = 1;
   ShowAllBcns(st());
-  EXPECT_EQ(t().Page, "ALL");
+  EXPECT_EQ(st().pages.Page, Page::AllBcns);
   EXPECT_EQ(At(2, 18, 31), "ONLY FROM THE STATION W1AW     ");
   EXPECT_EQ(Row(6), Pad(log[0]));
   EXPECT_EQ(Row(7), Pad(log[3]));
@@ -318,7 +318,7 @@ TEST_F(PagesTest, PageKeysSetThePageAndScrollOnlyTheirOwnList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     Keys({c.key});
-    EXPECT_EQ(t().Page, c.page);
+    EXPECT_EQ(PageName(st().pages.Page), c.page);
     EXPECT_EQ(st().core.LastCmd, c.lastCmd);
     EXPECT_EQ(st().core.LastKey, c.key);
   }
@@ -329,16 +329,16 @@ TEST_F(PagesTest, PageKeysSetThePageAndScrollOnlyTheirOwnList) {
   EXPECT_EQ(Row(6), PositsRowText(st(), 16));
 
   Keys({"d", keys::Ext(keys::kPgDn)});
-  EXPECT_EQ(t().Page, "LSD");
+  EXPECT_EQ(st().pages.Page, Page::Digis);
   EXPECT_EQ(st().pages.listFirst, 16);
   EXPECT_EQ(Row(6), t().LPath[16].cols(1, 80));
 
   // On the map the paging keys are not a list's.
-  t().Page = "MAP";
+  st().pages.Page = Page::Map;
   const std::string before = st().scr().TextDump();
   Keys({keys::Ext(keys::kPgDn)});
   EXPECT_EQ(st().pages.listFirst, 16);
-  EXPECT_EQ(t().Page, "MAP");
+  EXPECT_EQ(st().pages.Page, Page::Map);
   EXPECT_EQ(st().scr().TextDump(), before);
 }
 

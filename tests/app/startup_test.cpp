@@ -26,11 +26,10 @@ void Prepare(TestStation& ts) {
   std::string msg;
   ASSERT_TRUE(platform::StationDir::FillFrom(ts.dir(), std::string(ZOVA_SOURCE_DIR) + "/data", &msg)) << msg;
   auto& st = ts.st();
-  st.cfg.myCall = "W1AW     ";
   st.cfg.tncPort = "NONE";
   st.cfg.tncPortOn = false;
   st.core.Rows43Ok = 43;  // as saved on a station with a 350-line screen
-  BuildOwnRecords(st);
+  BuildOwnRecords(st, "W1AW");
   ASSERT_EQ(WriteConfig(st), 0);
 }
 
@@ -64,7 +63,7 @@ TEST(StartUp, ReadsTheConfigurationAndShowsTheMapPage) {
   TestStation ts;
   Prepare(ts);
   auto& st = ts.st();
-  st.cfg.myCall = "NOCALL   ";
+  BuildOwnRecords(st, "NOCALL");
   ASSERT_TRUE(StartUp(st, {}));
   EXPECT_TRUE(st.core.configLoaded);
   EXPECT_EQ(st.tbl.PList[0].cols(1, 10), "W1AW      ");

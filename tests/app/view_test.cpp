@@ -37,7 +37,7 @@ class ViewTest : public ::testing::Test {
     st().view.CursorImg = scr.Get(0, 0, 8, 6);
     scr.Cls();
     SetViewGeometry(st());
-    st().tbl.Page = "MAP";
+    st().pages.Page = Page::Map;
     SetView(38, 77, 64);
   }
 
@@ -132,7 +132,7 @@ TEST_F(ViewTest, TiltKeyRedrawsWithTheAltitudeScaleAndTiltsTheCursor) {
   v().Range = 64;
   Key("y");
   EXPECT_TRUE(v().TiltView);
-  EXPECT_EQ(st().tbl.Page, "MAP");
+  EXPECT_EQ(st().pages.Page, Page::Map);
   EXPECT_EQ(At(3, 74, 7), "ALT(ft)");
   // i x Range x 1000 at rows INT(294/14 - i x 4): 21, 17, 13, 9, 5.
   EXPECT_EQ(At(21, 74, 7), "      0");
@@ -170,7 +170,7 @@ TEST_F(ViewTest, ZoomKeysMultiplyTheRangeAndRecentreOnTheCursor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(keys::Name(c.key) + " at " + std::to_string(c.range));
     SetView(38, 77, c.range);
-    st().tbl.Page = "VIEW";  // a page that is not a list's: the map shows after the zoom
+    st().pages.Page = Page::View;  // a page that is not a list's: the map shows after the zoom
     v().CurLat = 38.25f;
     v().CurLon = 77.5f;
     Key(c.key);
@@ -178,7 +178,7 @@ TEST_F(ViewTest, ZoomKeysMultiplyTheRangeAndRecentreOnTheCursor) {
     EXPECT_FLOAT_EQ(v().CenLat, 38.25f);
     EXPECT_FLOAT_EQ(v().CenLon, 77.5f);
     EXPECT_FLOAT_EQ(v().Scale, 10000 / c.expected);
-    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(st().pages.Page, Page::Map);
     // The redraw puts the cursor on the new centre and its readout in the corner.
     EXPECT_FLOAT_EQ(v().CurLat, v().CenLat);
     EXPECT_EQ(At(2, 1, 15), " Lat  38 15   N");
@@ -192,13 +192,13 @@ TEST_F(ViewTest, PagingKeysScrollAListPageInsteadOfZooming) {
   for (int i = 1; i <= 20; ++i) AddStation("K" + std::to_string(i), "3800.00N/07700.00W");
   Key("p");
   Key(keys::Ext(keys::kPgDn));
-  EXPECT_EQ(st().tbl.Page, "POSITS");
+  EXPECT_EQ(st().pages.Page, Page::Posits);
   EXPECT_EQ(st().pages.positsFirst, 16);
   EXPECT_EQ(v().Range, 64);
   // Home on a list page goes back to the map, centred on the cursor.
   v().CurLat = 39;
   Key(keys::Ext(keys::kHome));
-  EXPECT_EQ(st().tbl.Page, "MAP");
+  EXPECT_EQ(st().pages.Page, Page::Map);
   EXPECT_EQ(v().CenLat, 39);
   EXPECT_EQ(v().Range, 64);
 }
@@ -226,7 +226,7 @@ TEST_F(ViewTest, CursorKeysStepByFiveOrTwentyPixels) {
     }
   }
   // Off the map page the cursor keys leave the cursor alone.
-  st().tbl.Page = "LSL";
+  st().pages.Page = Page::Latest;
   SetView(38, 77, 64);
   Key(keys::Ext(keys::kUp));
   Key("8");
@@ -358,16 +358,16 @@ TEST_F(ViewTest, ViewMemoriesSaveAndRecall) {
   }
   // Digit 7 recalls the memory; digit 5, empty, changes nothing and draws nothing.
   SetView(30, 90, 512);
-  st().tbl.Page = "POSITS";
+  st().pages.Page = Page::Posits;
   Key("5");
   EXPECT_EQ(v().CenLat, 30);
   EXPECT_EQ(v().Range, 512);
-  EXPECT_EQ(st().tbl.Page, "POSITS");
+  EXPECT_EQ(st().pages.Page, Page::Posits);
   Key("7");
   EXPECT_EQ(v().CenLat, 41.5f);
   EXPECT_EQ(v().CenLon, 75.25f);
   EXPECT_EQ(v().Range, 16);
-  EXPECT_EQ(st().tbl.Page, "MAP");
+  EXPECT_EQ(st().pages.Page, Page::Map);
   // Memory 1 holds the map list's default.
   Key("1");
   EXPECT_EQ(v().CenLat, 38);
@@ -409,7 +409,7 @@ TEST_F(ViewTest, FitAllFramesEveryPositionedStation) {
     EXPECT_EQ(v().Range, c.range);
     EXPECT_NEAR(v().CenLat, c.cenLat, 1e-4);
     EXPECT_NEAR(v().CenLon, c.cenLon, 1e-4);
-    EXPECT_EQ(st().tbl.Page, "MAP");
+    EXPECT_EQ(st().pages.Page, Page::Map);
   }
   // No station with a position: the view stays.
   st().tbl.PCnt = 0;
@@ -495,17 +495,17 @@ TEST_F(MouseTest, MotionMovesTheCursorAndAClickBecomesAKey) {
   ASSERT_LT(v().CurY, 42);
   port_->Feed(Packet(true, false, 0, 0));
   KeyDispatch(st());
-  EXPECT_EQ(st().tbl.Page, "POSITS");
+  EXPECT_EQ(st().pages.Page, Page::Posits);
 
   // Right off the map page is Home: back to the map centred on the cursor.
   LoadMaps();
-  st().tbl.Page = "POSITS";
+  st().pages.Page = Page::Posits;
   v().CurLat = 38.5f;
   port_->Feed(Packet(false, true, 0, 0));
   KeyDispatch(st());  // the first call drops what followed the last click
   port_->Feed(Packet(false, true, 0, 0));
   KeyDispatch(st());
-  EXPECT_EQ(st().tbl.Page, "MAP");
+  EXPECT_EQ(st().pages.Page, Page::Map);
   EXPECT_EQ(v().CenLat, 38.5f);
 }
 
@@ -590,7 +590,7 @@ TEST_F(ViewTest, WindowMouseMovesTheCursorUnderThePointerAndClicksAsKeys) {
   // pointer is, and a left click on the bar zooms round that point.
   ts_.plat().mouse().push_back({platform::MouseEvent::LeftDown, 50, 20});
   ASSERT_TRUE(KeyDispatch(st()));
-  EXPECT_EQ(st().tbl.Page, "POSITS");
+  EXPECT_EQ(st().pages.Page, Page::Posits);
   LoadMaps();
   SetView(38, 77, 64);
   ts_.plat().mouse().push_back({platform::MouseEvent::RightDown, 400, 100});

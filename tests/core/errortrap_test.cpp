@@ -86,7 +86,7 @@ TEST(ErrorTrap, OtherCodesReportTheDumpAndEndAfterEnter) {
     auto& st = ts.st();
     st.core.ScrRows = 25;
     st.tbl.InProc = "PosRpt";
-    st.core.rxLine = "KB1ABC>APRS:!4903.50N/07201.75W-";
+    st.rx.rxLine = "KB1ABC>APRS:!4903.50N/07201.75W-";
     ts.plat().TypeAhead("x");  // not Enter: the report stays up
     ts.plat().TypeAhead(std::string(1, keys::kEnter));
     EXPECT_EQ(ErrorTrap(st, c.code), TrapAction::End) << c.code;

@@ -185,12 +185,12 @@ TEST(WindowTitle, CarriesNameVersionAndCallsignAndFollowsAChange) {
     platform::Platform plat(std::make_unique<platform::FakeClock>(platform::CivilTime{2024, 6, 15, 12, 0, 0}, 0),
                             std::make_unique<platform::Speaker>(), dir, std::move(display));
     Station st(plat);
-    st.cfg.myCall = "N0CALL-9 ";
+    BuildOwnRecords(st, "N0CALL-9");
     StatusLine(st);
     EXPECT_EQ(title, "ZOVA 7.2b - N0CALL-9");
     StatusLine(st);
     EXPECT_EQ(d->sets, 1) << "an unchanged title is not set again";
-    st.cfg.myCall = "KB1ABC   ";
+    BuildOwnRecords(st, "KB1ABC");
     StatusLine(st);
     EXPECT_EQ(title, "ZOVA 7.2b - KB1ABC");
   }

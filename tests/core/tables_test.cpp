@@ -56,11 +56,11 @@ TEST_F(TablesTest, Call10CutsAndPads) {
 
 TEST_F(TablesTest, AddPWritesTheTemplate) {
   t().RecStamp = "151230 ";
-  t().RxTag = "Pos:";
+  st().rx.RxTag = "Pos:";
   AddP(st(), Call10("W1AW"));
   EXPECT_EQ(t().PCnt, 1);
   EXPECT_EQ(t().PIdx, 1);
-  EXPECT_EQ(t().RxTag, "Add:");
+  EXPECT_EQ(st().rx.RxTag, "Add:");
   EXPECT_EQ(t().PList[1].trimmed(), "W1AW      151230 @******/0000.00N/00000.00W/000/000");
   EXPECT_EQ(t().PTxPer[1], 8);
   EXPECT_EQ(t().PNextTx[1], 0);
@@ -123,16 +123,16 @@ TEST_F(TablesTest, FullPListDropsTheOldestAndShiftsParallelArrays) {
 
 TEST_F(TablesTest, AddLTextDependsOnTheTag) {
   t().RecStamp = "010203 ";
-  t().RxTag = "Hrd:";
+  st().rx.RxTag = "Hrd:";
   AddL(st(), Call10("W1AW"));
   EXPECT_EQ(t().LIdx, 1);
   EXPECT_EQ(t().LList[1].trimmed(), "W1AW      010203 NEW");
-  EXPECT_EQ(t().RxTag, "Add:");
+  EXPECT_EQ(st().rx.RxTag, "Add:");
   EXPECT_TRUE(t().LPath[1].blank());
-  t().RxTag = "DX";
+  st().rx.RxTag = "DX";
   AddL(st(), Call10("DL1XX"));
   EXPECT_EQ(t().LList[2].trimmed(), "DL1XX     010203 DXcluster user");
-  EXPECT_EQ(t().RxTag, "DX");
+  EXPECT_EQ(st().rx.RxTag, "DX");
 }
 
 TEST_F(TablesTest, FullLListShiftsHeardCountsAndPathsWithTheirStations) {

@@ -3,12 +3,14 @@
 // the position decoder then makes of the line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/compressed.h"
 #include "decode/decoders.h"
+#include "decode/packet.h"
 #include "test_station.h"
 
 namespace zova {
@@ -24,10 +26,9 @@ struct CzStation {
   TestStation ts;
   CzStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
     s.cfg.ssidSyms = "aBfbYX's>SOjRkv";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC-9");
   }
   Station& st() { return ts.st(); }
   Tables& t() { return ts.st().tbl; }
@@ -93,9 +94,14 @@ TEST(Czova, RewritesTheLineAsATimedPositionReport) {
   };
   for (const auto& c : cases) {
     CzStation s;
-    long gt = c.line.find('>');
-    std::string out = Czova(s.st(), c.line.substr(gt + 1, 6), c.line);
-    EXPECT_EQ(out, c.out) << c.line;
+    const Packet in = SplitPacket(c.line, false);
+    std::optional<Packet> out = Czova(s.st(), in);
+    ASSERT_TRUE(out) << c.line;
+    EXPECT_EQ(out->line, c.out) << c.line;
+    // The header stays as it was.
+    EXPECT_EQ(out->c, in.c) << c.line;
+    EXPECT_EQ(out->call10, in.call10) << c.line;
+    EXPECT_EQ(out->info().substr(0, 8), "@151200/") << c.line;
     EXPECT_EQ(s.t().InProc, "Finished Czova");
   }
 }
@@ -123,23 +129,25 @@ TEST(Czova, SymbolOfAKnownSenderOrADot) {
       AddL(s.st(), call10);
       s.t().LList[s.t().LIdx] = call10 + "151200 " + c.latest;
     }
-    s.t().LIdx = -1;  // left over from another packet
+    s.t().PIdx = s.t().LIdx = -1;  // left over from another packet
     std::string line = std::string(c.call) + ">Q5PS6U:" + kMark + "`KKTFc";
-    std::string out = Czova(s.st(), "Q5PS6U", line);
+    std::optional<Packet> out = Czova(s.st(), SplitPacket(line, false));
+    ASSERT_TRUE(out) << c.call;
     size_t colon = line.find(':');
-    ASSERT_GT(out.size(), colon + 27) << c.call;
-    EXPECT_EQ(out[colon + 27], c.symbol) << c.call;
+    ASSERT_GT(out->line.size(), colon + 27) << c.call;
+    EXPECT_EQ(out->line[colon + 27], c.symbol) << c.call;
+    EXPECT_EQ(s.t().PIdx, -1) << "the lookup leaves the current entries as they are";
+    EXPECT_EQ(s.t().LIdx, -1);
   }
 }
 
 TEST(Czova, ThePositionDecoderStoresTheRewrittenLine) {
   CzStation s;
-  std::string line = "N0CALL>Q5PS6U:" + kMark + "`KKTFc*Mobile";
-  std::string out = Czova(s.st(), "Q5PS6U", line);
-  s.st().rx.RxCall = "N0CALL    ";
-  PosResult r = PosRpt(s.st(), out, 14);
-  ASSERT_TRUE(r.accepted);
-  const Rec80& rec = s.t().NewPos;
+  std::optional<Packet> out = Czova(s.st(), SplitPacket("N0CALL>Q5PS6U:" + kMark + "`KKTFc*Mobile", false));
+  ASSERT_TRUE(out);
+  PosResult r = PosRpt(s.st(), *out, -1);
+  ASSERT_TRUE(r.accepted());
+  const Rec80& rec = *r.NewPos;
   EXPECT_EQ(rec.cols(1, 17), "N0CALL    151200 ");
   EXPECT_EQ(rec.cols(18, 25), "@151200/") << "receive time, not a time from the report";
   EXPECT_EQ(rec.cols(26, 44), "3859.11N/07629.11W.");
@@ -152,14 +160,16 @@ TEST(Czova, MalformedLinesGiveNothingOrSomePosition) {
   // Without a header colon at column 7 or later there is no line to build.
   const std::string none[] = {"", ":", "N0>:" + kMark, "N0CAL:" + kMark + "`KKTFc", "N0CALL>Q5PS6U"};
   for (const std::string& line : none)
-    EXPECT_EQ(Czova(s.st(), "Q5PS6U", line), "") << line;
+    EXPECT_FALSE(Czova(s.st(), SplitPacket(line, false))) << line;
   // Anything else gives some position and the line's fixed layout.
   const std::string some[] = {"N0CALL>:" + kMark, "N0CALL>ABC:" + kMark + "\xff\xfe", "N0CALL>\x01\x02:x",
                               "N0CALL>zzzzzz:" + kMark + "\x7f\x7f\x7f\x7f\x7f\x7f"};
   for (const std::string& line : some) {
     long c = line.find(':') + 1;
-    std::string out = Czova(s.st(), line.substr(7, 6), line);
+    std::optional<Packet> made = Czova(s.st(), SplitPacket(line, false));
     SCOPED_TRACE(line);
+    ASSERT_TRUE(made);
+    const std::string& out = made->line;
     ASSERT_EQ(out.substr(0, c), line.substr(0, c));
     EXPECT_EQ(out.substr(c, 8), "@151200/");
     EXPECT_EQ(out[c + 16], '/');

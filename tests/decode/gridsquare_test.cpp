@@ -9,7 +9,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
-#include "decode/grid_station.h"
+#include "decode/decode_station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
@@ -80,7 +80,7 @@ TEST(ParseGdSq, LocatorsGivePositionTextsSymbolsAndComments) {
       {"[FM18]", "N0CALL    ", false, -3, "", 128, "c", 0, 0},
   };
   for (const auto& c : cases) {
-    GridStation s;
+    DecodeStation s;
     s.st().mode.GridRx = c.gridRx;
     GridFix g = parseGdSq(s.st(), c.text, c.k, c.call);
     SCOPED_TRACE(c.text);
@@ -102,7 +102,7 @@ TEST(ParseGdSq, LocatorsGivePositionTextsSymbolsAndComments) {
 }
 
 TEST(ParseGdSq, BlanksTheMinutesBeyondTheLocatorsPrecision) {
-  GridStation s;
+  DecodeStation s;
   GridFix four = parseGdSq(s.st(), "[FM18]", 0, "WB4APR    ");
   GridFix six = parseGdSq(s.st(), "[FM18LV]", 0, "WB4APR    ");
   ASSERT_EQ(four.pos.size(), 19u);
@@ -123,13 +123,13 @@ TEST(ParseGdSq, SpreadKeepsStationsInTheirSubsquareAndApart) {
   const char* calls[] = {"WB4APR    ", "G4ABC     ", "N0CALL    ", "VK2XYZ    "};
   for (const char* loc : locators)
     for (const char* call : calls) {
-      GridStation s;
+      DecodeStation s;
       GridFix g = parseGdSq(s.st(), std::string("[") + loc + "]", 0, call);
       SCOPED_TRACE(std::string(loc) + " " + call);
       ASSERT_TRUE(g.valid);
       EXPECT_EQ(GridLocator(g.lat, g.lon), loc);
     }
-  GridStation s;
+  DecodeStation s;
   GridFix a = parseGdSq(s.st(), "[FM18lv]", 0, "WB4APR    ");
   GridFix b = parseGdSq(s.st(), "[FM18lv]", 0, "N0CALL    ");
   EXPECT_NE(a.pos, b.pos);
@@ -160,21 +160,20 @@ TEST(GridReport, BuildsTheCandidateRecordAndRegistersTheStation) {
       {"WB4APR>APRS,WIDE:hi", true, ""},
   };
   for (const auto& c : cases) {
-    GridStation s;
+    DecodeStation s;
     s.st().mode.GridRx = c.gridRx;
-    s.t().NewPos = "untouched";
     PosResult r = s.Grid(c.line);
     SCOPED_TRACE(c.line);
     if (std::string(c.newPos).empty()) {
-      EXPECT_FALSE(r.accepted);
-      EXPECT_EQ(s.t().NewPos.str(), Rec("untouched"));
+      EXPECT_FALSE(r.accepted());
       EXPECT_EQ(FindP(s.st(), "WB4APR    "), -1);
       continue;
     }
-    EXPECT_TRUE(r.accepted);
-    EXPECT_EQ(s.t().NewPos.str(), Rec(c.newPos));
-    EXPECT_GT(FindP(s.st(), "WB4APR    "), 0) << "the station is in the P-List";
-    RecPosition p = RecLatLon(s.t().NewPos);
+    ASSERT_TRUE(r.accepted());
+    EXPECT_EQ(r.NewPos->str(), Rec(c.newPos));
+    EXPECT_EQ(r.entry, FindP(s.st(), "WB4APR    "));
+    EXPECT_GT(r.entry, 0) << "the station is in the P-List";
+    RecPosition p = RecLatLon(*r.NewPos);
     EXPECT_GT(p.lat, 38);
     EXPECT_LT(p.lat, 39);
     EXPECT_GT(p.lon, 76);
@@ -194,25 +193,26 @@ TEST(GridReport, NewStationKeepsTheCommentAsItsLatestText) {
       {"WB4APR>FM18LV:On the air", true, "On the air"},
   };
   for (const auto& c : cases) {
-    GridStation s;
+    DecodeStation s;
     s.st().mode.GridRx = c.gridRx;
     AddL(s.st(), "WB4APR    ");  // just added: its text reads "NEW"
     PosResult r = s.Grid(c.line);
     SCOPED_TRACE(c.line);
-    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.accepted());
     EXPECT_TRUE(r.storeText);
     EXPECT_EQ(r.latestText, c.latest);
   }
 }
 
 TEST(GridReport, KnownStationIsRegisteredAgain) {
-  GridStation s;
+  DecodeStation s;
   AddP(s.st(), "WB4APR    ");
   int idx = s.t().PIdx, count = s.t().PCnt;
   s.t().PIdx = -1;
   PosResult r = s.Grid("WB4APR>APRS:[FM18LV]hello");
-  EXPECT_TRUE(r.accepted);
-  EXPECT_EQ(s.t().RxTag, "Pos:");
+  EXPECT_TRUE(r.accepted());
+  EXPECT_EQ(s.st().rx.RxTag, "Pos:");
+  EXPECT_EQ(r.entry, idx);
   EXPECT_EQ(s.t().PIdx, idx);
   EXPECT_EQ(s.t().PCnt, count);
 }
@@ -221,10 +221,10 @@ TEST(GridReport, KnownStationIsRegisteredAgain) {
 // sound; the decoder itself sounds nothing.
 TEST(GridReport, TheCwOptionGetsTheSquareToSound) {
   for (bool cw : {false, true}) {
-    GridStation s;
+    DecodeStation s;
     s.st().mode.morseOn = cw;
     PosResult r = s.Grid("WB4APR>APRS:[fm18LV]hello");
-    ASSERT_TRUE(r.accepted);
+    ASSERT_TRUE(r.accepted());
     EXPECT_EQ(r.morse, cw ? "FM18" : "") << cw;
     EXPECT_TRUE(s.ts.plat().speaker().Played().empty()) << cw;
   }
@@ -236,11 +236,14 @@ TEST(GridReport, MalformedLinesGiveNothing) {
   for (bool gridRx : {false, true})
     for (const auto& line : lines)
       for (int c : {-20, 0, 5, 12, 13, 200}) {
-        GridStation s;
+        DecodeStation s;
         s.st().mode.GridRx = gridRx;
-        s.st().rx.RxCall = "WB4APR    ";
-        PosResult r = GridReport(s.st(), line, c);
-        EXPECT_FALSE(r.accepted) << line << " c=" << c << " gridRx=" << gridRx;
+        // Whatever column the colon is taken to stand in.
+        Packet p = SplitPacket(line, false);
+        p.c = c;
+        p.call10 = "WB4APR    ";
+        PosResult r = GridReport(s.st(), p, -1);
+        EXPECT_FALSE(r.accepted()) << line << " c=" << c << " gridRx=" << gridRx;
       }
 }
 

@@ -20,7 +20,7 @@ class DfTest : public ::testing::Test {
     st().tbl.Stamp = "151200";
     st().tbl.RecStamp = "151200 ";
     st().tbl.PosStamp = "@151200z";
-    st().tbl.Page = "MAP";
+    st().pages.Page = Page::Map;
     st().tbl.PList[0] = Call10("N0CALL") + "151200 @151200z3800.00N/07700.00W-home station";
   }
   Station& st() { return ts_.st(); }

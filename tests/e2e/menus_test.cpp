@@ -37,6 +37,8 @@ const MenuCase kMenus[] = {
     {Keys({"j"}), "SHOW JUST:  Latest, Mobiles, WX or Symbol"},
     {Keys({"J", "s"}), "SYMBOLS:  Bldings, DF, Fire, Mobiles, Objects, Packet, Special, WX"},
     {Keys({"W"}), "WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites"},
+    // The limits stand over the second status line while it asks, which comes back after.
+    {Keys({"w", "A"}), "Change settings: HighT, LowT, Rain, Wind, rAnge, CLEAR-alarm, ZeroRn  Enter"},
     {Keys({"i"}), "INPUTS:  AddOBJ, DF, Heading, My-pos, PwrHtGain, Save-my, Up-my"},
     {Keys({"O"}), "OPERATIONS:  COMM, Digipath, Find, Ping, Query, ReplayTrks, UnprotoVIA"},
     // Enter at the COMM choice is its TNC entry.
@@ -118,8 +120,10 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"C", "X"}), 24, " XMT "},
       {Keys({"c", "w", "e"}), 24, "| CW "},
       {Keys({"w", "s"}), 25, "Not yet implemented.."},
-      {Keys({"W", "a"}), 25, " That command is not available yet."},
-      {Keys({"n"}), 25, " That command is not available yet."},
+      // The weather entries (the weather test runs them through): an alarm limit, and an
+      // observation file the station does not have.
+      {Keys({"W", "a", "h"}) + "type 101\n", 25, " WEATHER ALARMS:  101 -99  99  99  0 "},
+      {Keys({"w", "L"}) + "type\n", 25, "NWSDATA.TXT-NotFound"},
       // The PLOTS entries of the DF and propagation tools draw over the map: the CAP grid
       // names the chart and cell under the cursor (the map centre, in the Wichita chart).
       {Keys({"M", "P", "c"}), 4, " CAP ICT 195"},
@@ -138,13 +142,9 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"ENTER", "ENTER", "ENTER"}), 25, "Enter the direction", false},
       // The entries of parts not built yet; the single keys come after a menu left with
       // Escape, so that the row shows their own note.
-      {Keys({"W", "e"}), 25, " That command is not available yet."},
-      {Keys({"W", "g"}), 25, " That command is not available yet."},
-      {Keys({"W", "l"}), 25, " That command is not available yet."},
       {Keys({"C", "ESC", "ALT-A"}), 25, " That command is not available yet."},
       {Keys({"C", "ESC", "ALT-F"}), 25, " That command is not available yet."},
       {Keys({"C", "ESC", "ALT-T"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "N"}), 25, " That command is not available yet."},
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},

@@ -33,9 +33,7 @@ void Type(TestStation& ts, const std::string& text) {
 }
 
 void OwnStation(Station& s, const char* call) {
-  s.cfg.myCall = call;
-  s.cfg.myCall.resize(9, ' ');
-  BuildOwnRecords(s);
+  BuildOwnRecords(s, call);
 }
 
 // A station that has heard three others, with messages, MAIL, beacons and heard counts.

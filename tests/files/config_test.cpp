@@ -23,8 +23,7 @@ using test::TestStation;
 TEST(Config, WhatIsWrittenReadsBackTheSame) {
   TestStation a(Files::InMemory);
   auto& s = a.st();
-  s.cfg.myCall = "KB1ABC-9 ";
-  BuildOwnRecords(s);
+  BuildOwnRecords(s, "KB1ABC-9");
   s.cfg.tncPort = "COM2:";
   s.cfg.kamTnc = true;
   s.cfg.tncBaud = "1200";
@@ -53,7 +52,7 @@ TEST(Config, WhatIsWrittenReadsBackTheSame) {
   b.files().Put("cfig71.zov", *a.files().Text("CFIG71.ZOV"));
   ASSERT_EQ(LoadConfig(b.st()), 0);
   EXPECT_EQ(ConfigText(b.st()), text);
-  EXPECT_EQ(b.st().cfg.myCall, "KB1ABC-9 ");
+  EXPECT_EQ(OwnCall(b.st()), "KB1ABC-9  ");
   EXPECT_FLOAT_EQ(b.st().view.CenLon, -71.25f);
   EXPECT_EQ(b.st().tx.UnPath, " VIA WIDE2-2");
   EXPECT_EQ(b.st().cfg.dfRate, 5);
@@ -125,7 +124,7 @@ TEST(Config, MissingShortAndDamagedFiles) {
     ts.files().Put("CFIG71.ZOV", f);
     EXPECT_EQ(LoadConfig(ts.st()), 0) << f;
     if (std::string(f).rfind("N0CALL", 0) == 0) {
-      EXPECT_EQ(ts.st().cfg.myCall, "N0CALL   ") << f;
+      EXPECT_EQ(OwnCall(ts.st()), "N0CALL    ") << f;
     }
     EXPECT_EQ(ts.st().tx.MaxPer, 1200) << f;
     EXPECT_GT(ts.st().view.Range, 0) << f;
@@ -169,7 +168,7 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
        [](const Station& s) { return s.cfg.tncPort == "NONE" && !s.cfg.tncPortOn && !s.tx.XmitOn; }, false},
       {"HF KAM on COM2, zulu clock", "k1abc\r2\r1200\rH\rK\rZ\r-8\r\r",
        [](const Station& s) {
-         return s.cfg.myCall == "K1ABC    " && s.cfg.tncPort == "COM2:" && s.cfg.tncBaud == "1200" &&
+         return OwnCall(s) == "K1ABC     " && s.cfg.tncPort == "COM2:" && s.cfg.tncBaud == "1200" &&
                 s.mode.HfBand && s.tx.UnPath.empty() && s.cfg.kamTnc && s.cfg.zuluClock && s.cfg.timeZone == -8;
        },
        false},
@@ -207,7 +206,7 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
     EXPECT_FALSE(ts.plat().KeyWaiting()) << c.name;
     EXPECT_EQ(ts.st().Timer() - t0 >= 4, c.pause) << c.name;
     EXPECT_EQ(ts.st().view.Range, 8192) << c.name;
-    EXPECT_EQ(ts.st().tbl.Page, "MAP") << c.name;
+    EXPECT_EQ(ts.st().pages.Page, Page::Map) << c.name;
   }
 }
 

@@ -25,8 +25,7 @@ struct SetupStation {
   platform::MemoryPort* tnc = nullptr;
   SetupStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC   ";
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC");
     tnc = ts.AttachTnc();
     ts.files().Put("SYSTEM/initTAPR.tnc", "* none\r\n");
   }

@@ -33,8 +33,7 @@ TEST(OwnLocator, FromTheOwnPositionOrTheMapCentre) {
   };
   for (const auto& c : cases) {
     test::TestStation s;
-    s.st().cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(s.st());
+    BuildOwnRecords(s.st(), "KB1ABC-9");
     s.st().tbl.PList[0].put(26, c.position);
     s.st().view.CenLat = c.cenLat;
     s.st().view.CenLon = c.cenLon;

@@ -21,9 +21,8 @@ struct ArnavStation {
   platform::MemoryPort* tnc = nullptr;
   explicit ArnavStation(char ownSymbol) {
     auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0GPS");
     st.tbl.PList[0].setCol(44, ownSymbol);
     tnc = ts.AttachTnc();
   }

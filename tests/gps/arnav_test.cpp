@@ -49,11 +49,10 @@ TEST(Arnav, BurstBecomesTheOwnReport) {
   for (const auto& c : cases) {
     ArnavStation a(c.symbol);
     a.tnc->Feed(c.rest);
-    std::string line = "N0GPS    >ZOVA:\x02" + c.first;
-    std::string report = ArnavRead(a.st(), line);
-    EXPECT_EQ(report, c.want) << c.what;
-    EXPECT_EQ(line, "N0GPS    >ZOVA:" + c.want) << c.what;
-    EXPECT_EQ(a.st().rx.followOn, c.followOn) << c.what;
+    ArnavFix fix = ArnavRead(a.st(), "N0GPS    >ZOVA:\x02" + c.first);
+    EXPECT_EQ(fix.report, c.want) << c.what;
+    EXPECT_EQ(fix.line, "N0GPS    >ZOVA:" + c.want) << c.what;
+    EXPECT_EQ(fix.followOn, c.followOn) << c.what;
     EXPECT_EQ(a.st().plat.ComWaiting(1), 0) << c.what << ": the rest of the burst is read";
   }
 }

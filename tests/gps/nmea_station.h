@@ -32,9 +32,8 @@ struct GpsStation {
   TestStation ts{test::Files::InMemory};
   GpsStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0GPS");
     OpenHourSlot(st, 12);
   }
   Station& st() { return ts.st(); }
@@ -42,7 +41,8 @@ struct GpsStation {
   // One line from the own receiver, as the fix reader hands it on.
   void Own(const std::string& sentence) {
     st().tbl.PIdx = 0;
-    if (NmeaSentence(st(), sentence, Own10()).accepted) PositUpdate(st());
+    decode::PosResult r = NmeaSentence(st(), sentence, Own10());
+    if (r.accepted()) PositUpdate(st(), r.entry, *r.NewPos);
   }
   // Lets the held record's time run out.
   void Settle() {

@@ -25,9 +25,8 @@ struct OutStation {
   platform::MemoryPort* display = nullptr;
   OutStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "N0GPS    ";
     UpdateStamps(st);
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "N0GPS");
     auto port = std::make_unique<platform::MemoryPort>();
     display = port.get();
     ts.plat().SetPort(2, std::move(port));

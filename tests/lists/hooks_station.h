@@ -23,13 +23,12 @@ class HooksTest : public ::testing::Test {
  protected:
   HooksTest() {
     auto& s = st();
-    s.cfg.myCall = "N0DEMO   ";
     s.tbl.RecStamp = "151200 ";
     s.tbl.PList[0] = Call10("N0DEMO") + "151200 @151200/" + Pos(38.5f, 97.5f) + "-own";
     s.view.CenLat = 38.5f;
     s.view.CenLon = 97.5f;
     s.view.Range = 32;
-    s.tbl.Page = "MAP";
+    s.pages.Page = Page::Map;
   }
   Station& st() { return ts_.st(); }
   std::string Row(int r) { return st().scr().TextRow(r); }

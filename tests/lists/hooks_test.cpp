@@ -119,7 +119,7 @@ TEST_F(HooksTest, FindTakesTheLastMatchAndGridSquaresSetTheRange) {
 TEST_F(HooksTest, FindOnAListPageOpensThePageHoldingTheEntry) {
   auto& s = st();
   for (int n = 1; n <= 20; ++n) Add("W" + std::to_string(n) + "X", 38, 97);
-  s.tbl.Page = "POSITS";
+  s.pages.Page = Page::Posits;
   Type("W19X");
   EXPECT_EQ(FindStation(s), kFindPosits);
   EXPECT_EQ(s.pages.positsFirst, 16);
@@ -131,7 +131,6 @@ TEST_F(HooksTest, AutoTrackPutsTheTrackedStationBackAtEightyPercentOfTheThreshol
   s.view.Range = 75;  // thresholds: 1 / cos(38.5) degrees of longitude, 0.7 of latitude
   int i = Add("K1TRK", 38.5f, 97.5f);
   s.tbl.TrackIdx = i;
-  s.tbl.PIdx = i;
   struct Case {
     float lat, lon;
     bool moved;
@@ -146,16 +145,15 @@ TEST_F(HooksTest, AutoTrackPutsTheTrackedStationBackAtEightyPercentOfTheThreshol
     s.view.CenLat = 38.5f;
     s.view.CenLon = 97.5f;
     bool moved = false;
-    AutoTrack(s, moved, c.lat, c.lon);
+    AutoTrack(s, i, moved, c.lat, c.lon);
     EXPECT_EQ(moved, c.moved) << c.lat << " " << c.lon;
     EXPECT_NEAR(s.view.CenLat, c.cenLat, 1e-4) << c.lat;
     EXPECT_NEAR(s.view.CenLon, c.cenLon, 1e-4) << c.lon;
   }
   // Not the tracked station, and not forced: nothing moves.
-  s.tbl.PIdx = 0;
   s.view.CenLat = 38.5f;
   bool moved = false;
-  AutoTrack(s, moved, 10, 10);
+  AutoTrack(s, 0, moved, 10, 10);
   EXPECT_FALSE(moved);
   EXPECT_FLOAT_EQ(s.view.CenLat, 38.5f);
 }

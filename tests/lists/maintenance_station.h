@@ -49,9 +49,7 @@ class MaintenanceTest : public ::testing::Test {
   }
   // Offers a new record for entry idx through PositUpdate.
   void Update(int idx, const std::string& rec) {
-    t().PIdx = idx;
-    t().NewPos = rec;
-    PositUpdate(st());
+    PositUpdate(st(), idx, Rec80(rec));
   }
 
   test::TestStation ts_;

@@ -54,9 +54,7 @@ TEST_F(MaintenanceTest, MovementFilterDecidesWhatGoesIntoTheTrackMemory) {
     const std::string stored = PosRec("W1AW", "3859.11", "07629.11", c.sym);
     s.tbl.PList[1] = stored;
     const std::string next = PosRec("W1AW", c.lat, c.lon, c.sym, c.rest);
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = next;
-    PositUpdate(s);
+    PositUpdate(s, 1, Rec80(next));
     const std::string what = c.lat + " " + c.lon + " " + c.sym + " " + c.rest + (c.fine ? " fine" : "");
     EXPECT_EQ(s.tbl.PList[1].str(), Rec80(next).str()) << what;  // stored either way
     EXPECT_EQ(s.tbl.TrackCnt, c.moved ? 1 : 0) << what;
@@ -84,9 +82,7 @@ TEST_F(MaintenanceTest, CorruptRecordsAndMissingEntriesAreIgnored) {
     const Rec80 before = s.tbl.PList[1];
     Rec80 next(PosRec("W1AW", "3900.00", "07700.00"));
     next.setCol(c.col, c.ch);
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = next;
-    PositUpdate(s);
+    PositUpdate(s, 1, Rec80(next));
     EXPECT_EQ(s.tbl.PList[1] == next, c.applied) << c.col << c.ch;
     EXPECT_EQ(s.tbl.PList[1] == before, !c.applied) << c.col << c.ch;
     EXPECT_EQ(s.tbl.TrackCnt, c.applied ? 1 : 0) << c.col << c.ch;
@@ -94,9 +90,7 @@ TEST_F(MaintenanceTest, CorruptRecordsAndMissingEntriesAreIgnored) {
   // No current station: nothing happens.
   FillP(2);
   const Rec80 own = t().PList[0];
-  t().PIdx = -1;
-  t().NewPos = PosRec("W1AW", "3900.00", "07700.00");
-  PositUpdate(st());
+  PositUpdate(st(), -1, Rec80(PosRec("W1AW", "3900.00", "07700.00")));
   EXPECT_EQ(t().PList[0], own);
   EXPECT_EQ(t().TrackCnt, 0);
 }
@@ -119,9 +113,7 @@ TEST_F(MaintenanceTest, NetconKeepsOwnUplinks) {
     s.tbl.PList[1] = PosRec("OBJ1", "3859.11", "07629.11", '>', "090/025/mine", c.kind);
     const Rec80 before = s.tbl.PList[1];
     const Rec80 heard(PosRec("OBJ1", "3910.00", "07610.00", '>', "090/025/theirs", '*'));
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = heard;
-    PositUpdate(s);
+    PositUpdate(s, 1, Rec80(heard));
     EXPECT_EQ(s.tbl.PList[1], c.replaced ? heard : before) << c.netcon << c.kind;
   }
 }
@@ -139,14 +131,14 @@ TEST_F(MaintenanceTest, AlarmStationMoveIsFlagged) {
 
 TEST_F(MaintenanceTest, PositsRowIsReprintedAndStreetLogTimeNoted) {
   FillP(3);
-  t().Page = "POSITS";
+  st().pages.Page = Page::Posits;
   st().pages.firstShown = 0;
   const std::string next = PosRec(CallOf(2), "3900.00", "07700.00", '>', "090/025/new text");
   Update(2, next);
   EXPECT_EQ(st().scr().TextRow(kListTopRow + 2).substr(0, 79), PositsRowText(st(), 2).substr(0, 79));
   EXPECT_NE(st().scr().TextRow(kListTopRow + 2).find("new text"), std::string::npos);
   // Another page on view: no row is printed.
-  t().Page = "LSL";
+  st().pages.Page = Page::Latest;
   st().scr().Cls();
   Update(3, PosRec(CallOf(3), "3900.00", "07700.00", '>', "090/025/elsewhere"));
   EXPECT_FALSE(ScreenShows("elsewhere"));

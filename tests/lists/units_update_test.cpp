@@ -35,31 +35,29 @@ class UnitUpdateTest : public UnitsTest {};
 
 TEST_F(UnitUpdateTest, PositionUpdateLeavesABlueTraceAtTheOldPlace) {
   struct Case {
-    const char* page;
+    Page page;
     bool drawn;
   };
-  const Case cases[] = {{"MAP", true}, {"POSITS", false}};
+  const Case cases[] = {{Page::Map, true}, {Page::Posits, false}};
   for (const auto& c : cases) {
     test::TestStation ts;
     Station& s = ts.st();
     SetView(s, 64);
     s.tbl.Stamp = "151200";
     s.tbl.RecStamp = "151200 ";
-    s.tbl.Page = c.page;
+    s.pages.Page = c.page;
     AddP(s, Call10("W1AW"));
     const Rec80 before = RecAt(s, 200, 150, '/', "old place");
     const Rec80 after = RecAt(s, 300, 220, '/', "new place");
     s.tbl.PList[1] = before;
     DrawAllUnits(s);
-    s.tbl.PIdx = 1;
-    s.tbl.NewPos = after;
-    PositUpdate(s);
+    PositUpdate(s, 1, after);
     const Pt a = PointOf(s, before), b = PointOf(s, after);
     auto& scr = s.scr();
-    EXPECT_EQ(scr.Point(a.x, a.y), c.drawn ? 1 : 15) << c.page;
-    EXPECT_EQ(scr.Point(a.x - 1, a.y), c.drawn ? 1 : 15) << c.page;
-    EXPECT_EQ(scr.Point(b.x, b.y), c.drawn ? 15 : 0) << c.page;
-    EXPECT_EQ(scr.Point(b.x - 1, b.y), c.drawn ? 15 : 0) << c.page;
+    EXPECT_EQ(scr.Point(a.x, a.y), c.drawn ? 1 : 15) << PageName(c.page);
+    EXPECT_EQ(scr.Point(a.x - 1, a.y), c.drawn ? 1 : 15) << PageName(c.page);
+    EXPECT_EQ(scr.Point(b.x, b.y), c.drawn ? 15 : 0) << PageName(c.page);
+    EXPECT_EQ(scr.Point(b.x - 1, b.y), c.drawn ? 15 : 0) << PageName(c.page);
     if (c.drawn) {
       EXPECT_EQ(scr.TextRow((b.y + 1) / 14).substr(size_t(b.x / 8 + 2), 4), "W1AW");
     }

@@ -7,7 +7,7 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "decode/decoders.h"
-#include "decode/grid_station.h"
+#include "decode/decode_station.h"
 #include "decode/gridsquare.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace zova::test;
 
 TEST(NgrReadout, PrintsRowFourWithItsBox) {
-  GridStation s;
+  DecodeStation s;
   auto& scr = s.st().scr();
   const int h = scr.CellHeight();
   NgrReadout(s.st(), 0.1f, 51.5f);

@@ -26,7 +26,7 @@ class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetViewGeometry(st());
-    st().tbl.Page = "MAP";
+    st().pages.Page = Page::Map;
   }
   Station& st() { return ts_.st(); }
   ViewState& v() { return ts_.st().view; }

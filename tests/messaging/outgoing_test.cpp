@@ -229,7 +229,7 @@ TEST(Compose, ProposalsPrefixLogAndSlave) {
     if (!c.sent.empty()) want.push_back(c.sent);
     EXPECT_EQ(s.Packets(), want) << c.name;
     EXPECT_EQ(m.target, -1) << c.name;
-    EXPECT_EQ(s.st().tbl.Page, "MSGS") << c.name;
+    EXPECT_EQ(s.st().pages.Page, Page::Msgs) << c.name;
   }
   // The LOG note goes to the ALL BEACONS log only.
   MsgStation s;

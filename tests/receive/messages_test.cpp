@@ -67,8 +67,8 @@ TEST(RxMessage, StoredOnceAndEveryCopyAcknowledged) {
     EXPECT_EQ(m.InMsg[1], c.stored);
     EXPECT_EQ(m.InDupes[1], 1);
     EXPECT_EQ(s.Packets(), (std::vector<std::string>{c.ack, c.ack})) << c.info;
-    EXPECT_EQ(s.st().tbl.RxTag.substr(0, 8), "DUPE[1] ");
-    EXPECT_EQ(s.st().tbl.Page, "MSGS");
+    EXPECT_EQ(s.st().rx.RxTag.substr(0, 8), "DUPE[1] ");
+    EXPECT_EQ(s.st().pages.Page, Page::Msgs);
     // The first copy was logged in ALL BEACONS, without its number.
     EXPECT_EQ(std::string(s.st().tbl.AllBcns[s.st().tbl.AllCnt].trimmed()),
               "KB2XYZ    " + c.stored.substr(9, c.stored.size() - 12));
@@ -191,7 +191,7 @@ TEST(MailLog, RingOfTheLastDistinctMessagesBetweenOthers) {
 
   // The MAIL page: oldest first, the newest last, then the banner.
   ShowMail(s.st());
-  EXPECT_EQ(s.st().tbl.Page, "MAIL");
+  EXPECT_EQ(s.st().pages.Page, Page::Mail);
   EXPECT_EQ(s.Row(1).substr(0, 24), "KB2XYZ-12>O:long call{2 ");
   EXPECT_EQ(s.Row(23).substr(0, 22), "W1AW>N0DEMO:number 24 ");
   EXPECT_EQ(s.Row(24).substr(0, 61), "          READING THE MAIL ...    (ZOVA processing continues)");
@@ -207,7 +207,7 @@ TEST(MsgsPage, LinesFillUpwardFromTheBottomAndKillRemovesTheOldest) {
   ASSERT_TRUE(s.Queue("N0DEMO", "out going"));
   s.Hear(kFrom + "KB1ABC-9 :first in{1");
   s.Hear(kFrom + "KB1ABC-9 :second in{2");
-  ASSERT_EQ(st.tbl.Page, "MSGS");
+  ASSERT_EQ(st.pages.Page, Page::Msgs);
   EXPECT_EQ(s.Row(2).substr(3, 26), " ALL MESSAGES TO/FROM YOU ");
   // 25 rows: outgoing from row 25 - 1 - 2 - 1 = 21, incoming from 22.
   EXPECT_EQ(s.Row(21).substr(0, 25), "To N0DEMO   :out going   ");

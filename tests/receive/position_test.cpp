@@ -1,6 +1,7 @@
-// Position reports in text form through the receive routine (the candidate record NewPos,
-// the tags, the P-List and L-List entries), relayed objects, "ZOVA DE" lines, the area and
-// weather queries, and the record conversions RecLatLon, StnSymbol and PosMoved.
+// Position reports in text form through the receive routine (the candidate record NewPos it
+// hands the receive loop, the tags, the P-List and L-List entries), relayed objects, "ZOVA
+// DE" lines, the area and weather queries, and the record conversion RecLatLon. The decoders
+// on their own are tested in tests/decode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,12 +9,12 @@
 #include "core/basic.h"
 #include "core/station.h"
 #include "core/tables.h"
+#include "decode/decode_station.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
 #include "files/config.h"
 #include "geo/geometry.h"
 #include "receive/receive.h"
-#include "test_station.h"
 
 namespace zova {
 
@@ -24,34 +25,17 @@ using namespace zova::receive;
 
 namespace {
 
-using test::TestStation;
+using test::Rec;
 
 // A station with its own callsign and an open hour slot, stamped 15th 12:00 ("151200").
-struct PosStation {
-  TestStation ts;
-  PosStation() {
-    auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
-    UpdateStamps(s);
-    BuildOwnRecords(s);
-    OpenHourSlot(s, 12);
-  }
-  Station& st() { return ts.st(); }
-  Tables& t() { return ts.st().tbl; }
+struct PosStation : test::DecodeStation {
   // One monitored line through the receive routine, as the receive loop hands it on.
-  void Hear(const std::string& line) {
-    st().rx.posUpdate = false;
-    DoRcvPkt(st(), line);
-  }
+  RxResult Hear(const std::string& line) { return DoRcvPkt(st(), line); }
   std::string Latest(int i) { return std::string(t().LList[i].trimmed()); }
 };
 
-// A record of exactly 80 columns, as the P-List holds it.
-std::string Rec(const std::string& text) {
-  std::string r = text.substr(0, 80);
-  r.resize(80, ' ');
-  return r;
-}
+// The candidate record a line left for the receive loop, blank when none.
+std::string Candidate(const RxResult& r) { return r.NewPos ? r.NewPos->str() : Rec(""); }
 
 TEST(PosRpt, AcceptedAndRejectedFormsGiveTheExactRecord) {
   struct Case {
@@ -98,13 +82,14 @@ TEST(PosRpt, AcceptedAndRejectedFormsGiveTheExactRecord) {
   for (const auto& c : cases) {
     PosStation s;
     auto& t = s.t();
-    s.Hear("N0CALL>ZOVA:" + c.info);
+    RxResult r = s.Hear("N0CALL>ZOVA:" + c.info);
     bool accepted = !c.newPos.empty();
-    EXPECT_EQ(s.st().rx.posUpdate, accepted) << c.name;
-    EXPECT_EQ(t.NewPos.str(), accepted ? Rec(c.newPos) : Rec("")) << c.name;
+    EXPECT_EQ(r.NewPos.has_value(), accepted) << c.name;
+    EXPECT_EQ(Candidate(r), accepted ? Rec(c.newPos) : Rec("")) << c.name;
     EXPECT_EQ(t.PCnt, accepted ? 1 : 0) << c.name;
     if (accepted) {
-      EXPECT_EQ(t.PList[t.PIdx].cols(1, 10), "N0CALL    ") << c.name;
+      ASSERT_EQ(r.entry, 1) << c.name;
+      EXPECT_EQ(t.PList[r.entry].cols(1, 10), "N0CALL    ") << c.name;
     }
     ASSERT_EQ(t.LCnt, 1) << c.name;
     EXPECT_EQ(s.Latest(1), basic::RTrim("N0CALL    151200 " + c.latest)) << c.name;
@@ -116,99 +101,44 @@ TEST(PosRpt, RepeatKeepsTheEntryAndTagsPos) {
   auto& t = s.t();
   const std::string line = "N0CALL>ZOVA:@092345z3859.11N/07629.11W>Mobile";
   s.Hear(line);
-  EXPECT_EQ(t.RxTag, "New:");
+  EXPECT_EQ(s.st().rx.RxTag, "New:");
   ASSERT_EQ(t.PCnt, 1);
   s.ts.clock().Advance(120);
   UpdateStamps(s.st());
   s.Hear(line);  // the L-List now takes the whole field
-  s.Hear(line);
-  EXPECT_EQ(t.RxTag, "Pos:") << "a repeated position keeps the registrar's tag";
+  RxResult r = s.Hear(line);
+  EXPECT_EQ(s.st().rx.RxTag, "Pos:") << "a repeated position keeps the registrar's tag";
   EXPECT_EQ(t.PCnt, 1);
   EXPECT_EQ(t.PIdx, 1);
-  EXPECT_TRUE(s.st().rx.posUpdate);
-  EXPECT_EQ(t.NewPos.cols(1, 17), "N0CALL    151202 ");
+  EXPECT_EQ(r.entry, 1);
+  ASSERT_TRUE(r.NewPos);
+  EXPECT_EQ(r.NewPos->cols(1, 17), "N0CALL    151202 ");
   EXPECT_EQ(s.Latest(1), "N0CALL    151202 @092345z3859.11N/07629.11W>Mobile");
-}
-
-TEST(PosRpt, GridBranchOnlyWhenTheTestFailsForAtOrBracket) {
-  struct Case {
-    const char* info;
-    bool gridMode, gridRx;
-    bool tryGrid;
-  } cases[] = {
-      {"@FN42ab] grid station", false, false, true},
-      {"[FN42] grid", false, false, true},
-      {"[092345z3859.11N/07629.11W>", false, false, false},  // test holds: no grid either
-      {"=3859.11N/07629.11W-", false, false, false},
-      {"plain text", true, false, true},
-      {"plain text", false, true, true},
-      {"@092345z3859.11N/07629.11W>", true, true, false},    // a position, accepted
-  };
-  for (const auto& c : cases) {
-    PosStation s;
-    s.st().mode.GridMode = c.gridMode;
-    s.st().mode.GridRx = c.gridRx;
-    s.st().rx.RxCall = "N0CALL    ";
-    std::string line = std::string("N0CALL>ZOVA:") + c.info;
-    PosResult r = PosRpt(s.st(), line, 12);
-    EXPECT_EQ(r.tryGrid, c.tryGrid) << c.info;
-    EXPECT_EQ(r.accepted, !c.tryGrid && c.info[0] == '@') << c.info;
-  }
-}
-
-TEST(PosSeen, RegistersRefreshesTheLatestTimeAndTakesTheAlarm) {
-  struct Case {
-    const char* name;
-    std::string latestBefore;  // L-List entry 1 from column 18
-    bool store;
-    bool refreshed;            // columns 11-16 now hold Stamp
-  } cases[] = {
-      {"new station stores its comment", "NEW", true, false},
-      {"same comment heard again", "something else, Mobile", false, true},
-      {"changed comment", "something else, Static", false, false},
-  };
-  for (const auto& c : cases) {
-    PosStation s;
-    auto& t = s.t();
-    AddL(s.st(), "N0CALL    ");
-    t.LList[1] = "N0CALL    010000 " + c.latestBefore;
-    const std::string line = "N0CALL>ZOVA:@092345z3859.11N/07629.11W>Mobile";
-    PosResult r = PosSeen(s.st(), line, "@092345/", "N0CALL    ", 12, 28, 12);
-    EXPECT_TRUE(r.accepted) << c.name;
-    EXPECT_EQ(r.storeText, c.store) << c.name;
-    EXPECT_EQ(r.latestText, c.store ? "@092345/Mobile" : "") << c.name;
-    EXPECT_EQ(t.LList[1].cols(11, 16), c.refreshed ? "151200" : "010000") << c.name;
-    EXPECT_EQ(t.PIdx, 1) << c.name;
-    EXPECT_EQ(t.AlarmIdx, 1) << "a weather alarm result of 12 makes the station the alarm station";
-    EXPECT_EQ(t.RxTag, "Add:") << "a new P-List entry";
-    PosSeen(s.st(), line, "@092345/", "N0CALL    ", 12, 28, 0);
-    EXPECT_EQ(t.RxTag, "Pos:");
-    EXPECT_EQ(t.PCnt, 1);
-  }
 }
 
 TEST(PosRpt, OwnReportBackFindsEntryZero) {
   PosStation s;
   s.st().mode.netcon = true;
-  s.Hear("KB1ABC-9>ZOVA:@092345z3859.11N/07629.11W>own");
+  RxResult r = s.Hear("KB1ABC-9>ZOVA:@092345z3859.11N/07629.11W>own");
   EXPECT_EQ(s.t().PIdx, 0);
+  EXPECT_EQ(r.entry, 0);
   EXPECT_EQ(s.t().PCnt, 0) << "no new entry for the own station";
-  EXPECT_EQ(s.t().NewPos.str(), Rec("KB1ABC-9  151200 @092345z3859.11N/07629.11W>own"));
+  EXPECT_EQ(Candidate(r), Rec("KB1ABC-9  151200 @092345z3859.11N/07629.11W>own"));
 }
 
 TEST(ObjRelay, ObjectsAreStoredUnderTheirNameWithTheReporter) {
   PosStation s;
   auto& t = s.t();
-  s.Hear("NOCALL>ZOVA,RELAY*:FIRE     *092345z3859.11N/07629.11W:Big fire");
-  EXPECT_TRUE(s.st().rx.posUpdate);
-  EXPECT_EQ(t.NewPos.str(), Rec("FIRE      151200 *092345z3859.11N/07629.11W:Big fire").substr(0, 75) + "<ALL>");
-  EXPECT_EQ(t.PList[t.PIdx].cols(1, 10), "FIRE      ");
-  EXPECT_EQ(s.st().core.rxLine.substr(0, 32), "FIRE      >ZOVA,RELAY*:*092345z3");
+  RxResult r = s.Hear("NOCALL>ZOVA,RELAY*:FIRE     *092345z3859.11N/07629.11W:Big fire");
+  EXPECT_EQ(Candidate(r), Rec("FIRE      151200 *092345z3859.11N/07629.11W:Big fire").substr(0, 75) + "<ALL>");
+  ASSERT_GE(r.entry, 1);
+  EXPECT_EQ(t.PList[r.entry].cols(1, 10), "FIRE      ");
+  EXPECT_EQ(s.st().rx.rxLine.substr(0, 32), "FIRE      >ZOVA,RELAY*:*092345z3");
 
   // The kill of a known object is stored with "-" as its kind.
-  s.Hear("N0XYZ>ZOVA:FIRE     _092345z3859.11N/07629.11W:");
-  EXPECT_TRUE(s.st().rx.posUpdate);
-  EXPECT_EQ(t.NewPos.str(), Rec("FIRE      151200 -092345z3859.11N/07629.11W:").substr(0, 75) + "<XYZ>");
+  r = s.Hear("N0XYZ>ZOVA:FIRE     _092345z3859.11N/07629.11W:");
+  EXPECT_EQ(Candidate(r), Rec("FIRE      151200 -092345z3859.11N/07629.11W:").substr(0, 75) + "<XYZ>");
+  EXPECT_EQ(r.entry, 1);
   EXPECT_EQ(t.PIdx, 1);
   EXPECT_EQ(t.PCnt, 1);
 
@@ -222,34 +152,11 @@ TEST(ObjRelay, ObjectsAreStoredUnderTheirNameWithTheReporter) {
   };
   for (const auto& c : notStored) {
     PosStation f;
-    f.Hear(c.line);
-    EXPECT_EQ(f.t().RxTag, c.tag) << c.line;
-    EXPECT_FALSE(f.st().rx.posUpdate) << c.line;
+    RxResult none = f.Hear(c.line);
+    EXPECT_EQ(f.st().rx.RxTag, c.tag) << c.line;
+    EXPECT_FALSE(none.NewPos) << c.line;
     EXPECT_EQ(f.t().PCnt, 0) << c.line;
   }
-}
-
-TEST(ObjRelay, RewritesLineAndColon) {
-  PosStation s;
-  std::string line = "NOCALL>ZOVA,RELAY*:FIRE     *092345z3859.11N/07629.11W:Big fire";
-  int c = 19;
-  std::string call = "NOCALL    ";
-  ASSERT_TRUE(ObjRelay(s.st(), line, 6, c, call));
-  EXPECT_EQ(call, "FIRE      ");
-  EXPECT_EQ(c, 23);
-  EXPECT_EQ(line.substr(0, c), "FIRE      >ZOVA,RELAY*:");
-  EXPECT_EQ(line.substr(c, 40), "*092345z3859.11N/07629.11W:Big fire     ");
-  EXPECT_EQ(line.substr(c + 58, 5), "<ALL>");
-  EXPECT_EQ(line.size(), 23u + 35u + 80u);
-
-  std::string alt = "NOCALL>ZOVA:FIRE     *092345z3859.11N\\07629.11W:";
-  std::string before = alt;
-  c = 12;
-  call = "NOCALL    ";
-  EXPECT_FALSE(ObjRelay(s.st(), alt, 6, c, call));
-  EXPECT_EQ(alt, before);
-  EXPECT_EQ(c, 12);
-  EXPECT_EQ(call, "NOCALL    ");
 }
 
 TEST(DeLine, TimedAndUntimedLinesBecomePackets) {
@@ -276,12 +183,10 @@ TEST(DeLine, TimedAndUntimedLinesBecomePackets) {
   };
   for (const auto& c : cases) {
     PosStation s;
-    std::string line = c.line;
-    DeLine(s.st(), line);
-    EXPECT_EQ(line, c.packet) << c.line;
-    s.Hear(c.line);
-    EXPECT_EQ(s.st().rx.posUpdate, *c.newPos != '\0') << c.line;
-    EXPECT_EQ(s.t().NewPos.str(), Rec(c.newPos)) << c.line;
+    EXPECT_EQ(DeLine(c.line), c.packet) << c.line;
+    RxResult r = s.Hear(c.line);
+    EXPECT_EQ(r.NewPos.has_value(), *c.newPos != '\0') << c.line;
+    EXPECT_EQ(Candidate(r), Rec(c.newPos)) << c.line;
   }
 }
 
@@ -385,84 +290,6 @@ TEST(RecLatLon, NumbersAndSigns) {
   // Single precision, as the tables and the projection expect.
   EXPECT_EQ(RecLatLon(Rec80("N0CALL    151200 @092345z3859.11N/07629.11W>")).lat,
             static_cast<float>(38.0 + 59.11 / 60.0));
-}
-
-TEST(StnSymbol, BySsidBracesAndOwnStation) {
-  struct Case {
-    const char* call;
-    const char* latest;  // L-List text from column 18
-    int pIdx;
-    const char* symbol;
-  } cases[] = {
-      {"NOCALL-9", "hello", 1, ">"},
-      {"NOCALL-0", "hello", 1, "/"},
-      {"NOCALL", "hello", 1, "/"},
-      {"NOCALL-1", "hello", 1, "a"},
-      {"NOCALL-15", "hello", 1, "v"},
-      {"NOCALL-16", "hello", 1, ""},   // beyond the table
-      {"NOCALL-9", "{Y}with a braced symbol", 1, "Y"},
-      {"NOCALL-9", "{Y with one brace", 1, ">"},
-      {"KB1ABC-9", "{Y}", 0, "-"},     // the own symbol, column 44 of entry 0
-  };
-  for (const auto& c : cases) {
-    PosStation s;
-    auto& t = s.t();
-    EXPECT_EQ(s.st().cfg.ssidSyms, "aBfbYX's>SOjRkv");
-    if (c.pIdx > 0) {
-      AddP(s.st(), Call10(c.call));
-      AddL(s.st(), Call10(c.call));
-    } else {
-      t.LIdx = 0;
-    }
-    t.PList[0].setCol(44, '-');
-    t.LList[t.LIdx] = Call10(c.call) + "151200 " + c.latest;
-    t.PIdx = c.pIdx;
-    EXPECT_EQ(StnSymbol(s.st()), c.symbol) << c.call << " " << c.latest;
-  }
-}
-
-TEST(PosMoved, ThresholdsCommentAndAlarmFlag) {
-  const std::string old = "N0CALL    151200 @092345z3859.11N/07629.11W>090/025 comment";
-  struct Case {
-    const char* name;
-    bool fine;
-    std::string candidate;
-    float result;
-  } cases[] = {
-      {"0.03 is no move with the 80-yard filter", false,
-       "N0CALL    151200 @092345z3859.14N/07629.11W>090/025 comment", 0.04f},
-      {"0.05 is a move", false, "N0CALL    151200 @092345z3859.16N/07629.11W>090/025 comment", 2},
-      {"longitude 0.05", false, "N0CALL    151200 @092345z3859.11N/07629.16W>090/025 comment", 2},
-      {"0.03 is a move with the fine filter", true,
-       "N0CALL    151200 @092345z3859.14N/07629.11W>090/025 comment", 2},
-      {"0.01 is a move with it", true, "N0CALL    151200 @092345z3859.12N/07629.11W>090/025 comment", 2},
-      {"unchanged with it", true, "N0CALL    151200 @092345z3859.11N/07629.11W>090/025 comment", 0.005f},
-      {"comment changed", false, "N0CALL    151200 @092345z3859.11N/07629.11W>090/025 moved on", 2},
-      {"course alone is before column 52", false, "N0CALL    151200 @092345z3859.11N/07629.11W>180/025 comment",
-       0.04f},
-      {"trailing blanks are no change", false,
-       "N0CALL    151200 @092345z3859.11N/07629.11W>090/025 comment      ", 0.04f},
-      {"weather station with the fine filter", true,
-       "N0CALL    151200 @092345z3859.11N/07629.11W_090/025 comment", 2},
-      {"weather station without it", false, "N0CALL    151200 @092345z3859.11N/07629.11W_090/025 comment",
-       0.04f},
-  };
-  for (const auto& c : cases) {
-    for (bool alarmStation : {false, true}) {
-      PosStation s;
-      auto& t = s.t();
-      s.st().mode.fineFilter = c.fine;
-      AddP(s.st(), "N0CALL    ");
-      t.PList[1] = old;
-      t.AlarmIdx = alarmStation ? 1 : -1;
-      bool alarmMoved = false;
-      EXPECT_EQ(PosMoved(s.st(), Rec80(c.candidate), alarmMoved), c.result) << c.name;
-      EXPECT_EQ(alarmMoved, alarmStation && c.result == 2) << c.name;
-      alarmMoved = true;
-      PosMoved(s.st(), Rec80(c.candidate), alarmMoved);
-      EXPECT_TRUE(alarmMoved) << "the flag is never cleared here";
-    }
-  }
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ struct RxStation {
   platform::MemoryPort* tnc = nullptr;
   RxStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     OpenHourSlot(st, 12);
     tnc = ts.AttachTnc();
   }
@@ -46,7 +45,7 @@ TEST(ReadLine, AssemblesCleansAndKeepsTheRest) {
   RxStation s;
   s.tnc->Feed("\nN0AAA>ZOVA:one\r\nN0BBB>ZOVA:two\r");
   EXPECT_EQ(ReadLine(s.st()), "N0AAA>ZOVA:one");
-  EXPECT_EQ(s.st().core.rxPend, "\nN0BBB>ZOVA:two\r") << "the second line waits for the next call";
+  EXPECT_EQ(s.st().rx.rxPend, "\nN0BBB>ZOVA:two\r") << "the second line waits for the next call";
   EXPECT_EQ(ReadLine(s.st()), "N0BBB>ZOVA:two") << "the line feed that led it is gone";
   s.tnc->Feed("\x01\x02\x03STX stays\r");
   EXPECT_EQ(ReadLine(s.st()), "\x02\x03STX stays");
@@ -55,7 +54,7 @@ TEST(ReadLine, AssemblesCleansAndKeepsTheRest) {
   double t0 = s.st().Timer();
   EXPECT_EQ(ReadLine(s.st()), "N0CCC>ZOVA:cut off");
   EXPECT_GE(s.st().Timer() - t0, 1.0);
-  EXPECT_EQ(s.st().core.rxPend, "");
+  EXPECT_EQ(s.st().rx.rxPend, "");
 }
 
 // One monitored line each, heard by a fresh station: the tag and what the tables show.
@@ -89,7 +88,7 @@ TEST(DoRcvPkt, TagsAndTableEffects) {
     RxStation s;
     s.Hear(c.line + "\r");
     auto& t = s.st().tbl;
-    EXPECT_EQ(t.RxTag, c.tag) << c.line;
+    EXPECT_EQ(s.st().rx.RxTag, c.tag) << c.line;
     EXPECT_EQ(t.LCnt, c.lCnt) << c.line;
     if (*c.latest) {
       EXPECT_EQ(s.Latest(1).substr(0, 10), "N0CALL    ") << c.line;
@@ -106,11 +105,11 @@ TEST(DoRcvPkt, RepeatsRefreshOnlyAndChangesAreLogged) {
   s.ts.clock().Advance(120);
   UpdateStamps(s.st());
   s.Hear("N0CALL>ZOVA,RELAY*:Beacon one\r");
-  EXPECT_EQ(t.RxTag, "BCN:");
+  EXPECT_EQ(s.st().rx.RxTag, "BCN:");
   EXPECT_EQ(t.AllCnt, 1) << "a repeat adds nothing to ALL BEACONS";
   EXPECT_EQ(t.LList[1].cols(11, 16), t.Stamp) << "the receive time is refreshed";
   s.Hear("N0CALL>ZOVA:Beacon two\r");
-  EXPECT_EQ(t.RxTag, "New:");
+  EXPECT_EQ(s.st().rx.RxTag, "New:");
   EXPECT_EQ(t.AllCnt, 2);
   EXPECT_EQ(t.AllBcns[2].cols(18, 27), "Beacon two");
   EXPECT_EQ(t.Heard[t.HrSlots][1], 3);
@@ -118,6 +117,12 @@ TEST(DoRcvPkt, RepeatsRefreshOnlyAndChangesAreLogged) {
   EXPECT_EQ(t.LPath[1].cols(1, 18), "*N0CALL>ZOVA:     ");
   s.Hear("N0CALL>ZOVA,RELAY*:Beacon three\r");
   EXPECT_EQ(t.LPath[1].cols(1, 20), "*N0CALL>ZOVA,RELAY*:");
+  // Heard directly is told by the path, not by a "*" in the text.
+  RxStation d;
+  d.Hear("N0CALL>ZOVA:*** QST ***\r");
+  EXPECT_EQ(d.st().tbl.LPath[1].cols(1, 13), "*N0CALL>ZOVA:");
+  d.Hear("N0XYZ>ZOVA,RELAY*:*** QST ***\r");
+  EXPECT_EQ(d.st().tbl.LPath[2].cols(1, 20), " N0XYZ>ZOVA,RELAY*: ");
   // Changes beep once each; sound can be switched off.
   s.ts.plat().speaker().ClearPlayed();
   s.st().cfg.beepsOff = true;
@@ -137,6 +142,9 @@ TEST(DoRcvPkt, FiltersAndModes) {
        "N0CALL>ZOVA,RELAY*:via a digi", "To?", false},
       {"direct filter keeps a direct one", [](Station& st) { st.mode.directFilter = true; },
        "N0CALL>ZOVA:direct", "New:", true},
+      // The "*" of an object's kind is no digipeat mark.
+      {"direct filter keeps a directly heard object", [](Station& st) { st.mode.directFilter = true; },
+       "N0CALL>ZOVA:FIRE     *092345z3859.11N/07629.11W:fire", "New:", true},
       {"HF gate filter", [](Station& st) { st.mode.hfGate = true; }, "N0CALL>ZOVA,GATE:gated", "GFL*", false},
       {"other packets accepted", [](Station& st) { st.cfg.otherBcns = true; }, "N0CALL>APRS:other", "BCN:", true},
       {"SPCL takes SPCL", [](Station& st) { st.mode.IgnoreMode = true; }, "N0CALL>SPCL:special", "New:", true},
@@ -156,7 +164,7 @@ TEST(DoRcvPkt, FiltersAndModes) {
     RxStation s;
     c.set(s.st());
     s.Hear(std::string(c.line) + "\r");
-    EXPECT_EQ(s.st().tbl.RxTag, c.tag) << c.name;
+    EXPECT_EQ(s.st().rx.RxTag, c.tag) << c.name;
     EXPECT_EQ(s.st().tbl.LCnt, c.stored ? 1 : 0) << c.name;
   }
 }
@@ -165,7 +173,7 @@ TEST(DoRcvPkt, OwnPacketAndSpaceModeConfirmation) {
   RxStation s;
   auto& st = s.st();
   s.Hear("KB1ABC-9>ZOVA,RELAY*:own\r");
-  EXPECT_EQ(st.tbl.RxTag, "My:");
+  EXPECT_EQ(st.rx.RxTag, "My:");
   EXPECT_GE(st.rx.OwnHeardAt, 0);
   EXPECT_FALSE(st.rx.spaceConfirmed);
   EXPECT_EQ(st.tbl.LCnt, 0);
@@ -249,16 +257,16 @@ TEST(ChannelLoad, ReportsBusyChannelsAndRestarts) {
 }
 
 
-// A compressed report is decoded in place: the station gets a timed position in the P-List.
+// A compressed report becomes a timed position report: the station gets it in the P-List.
 TEST(DoRcvPkt, CompressedReportBecomesATimedPosition) {
   RxStation s;
   auto& t = s.st().tbl;
   s.Hear("N0CALL>Q5PS6U:\x1c`KKTFc\r");
   int p = FindP(s.st(), "N0CALL    ");
-  ASSERT_GE(p, 1) << t.RxTag;
-  EXPECT_EQ(t.NewPos.cols(18, 18), "@");
-  EXPECT_EQ(t.NewPos.cols(26, 43), "3859.11N/07629.11W");
-  EXPECT_EQ(t.NewPos.cols(45, 51), "270/035");
+  ASSERT_GE(p, 1) << s.st().rx.RxTag;
+  EXPECT_EQ(t.PList[p].cols(18, 18), "@");
+  EXPECT_EQ(t.PList[p].cols(26, 43), "3859.11N/07629.11W");
+  EXPECT_EQ(t.PList[p].cols(45, 51), "270/035");
 }
 
 // A relayed object goes to the P-List under its own name; the relaying station's L-List

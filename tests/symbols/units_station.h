@@ -64,7 +64,7 @@ class UnitsTest : public ::testing::Test {
   void SetUp() override {
     SetView(st(), 64);
     st().tbl.Stamp = "151200";
-    st().tbl.Page = "MAP";
+    st().pages.Page = Page::Map;
   }
   Station& st() { return ts_.st(); }
   platform::Canvas& cv() { return st().scr(); }

@@ -80,6 +80,24 @@ TEST_F(UnitsTest, ColourComesFromKindModeCommentAndAgeAndDecidesTheLabel) {
   }
 }
 
+TEST_F(UnitsTest, AWeatherStationWhoseWeatherAlarmsIsRed) {
+  // The weather alarm test is the weather code's, asked through the station's hook.
+  st().hooks.wxAlarm = [](Station&, const Rec80& rec) { return rec.cols(53, 56) == "T101"; };
+  struct Case {
+    char sym;
+    std::string rest;
+    int colour;
+  };
+  const Case cases[] = {{'_', "180/010/T070/U-II(auto)", 9}, {'_', "180/010/T101/U-II(auto)", 12},
+                        {'W', "180/010/T101/D060/B133/NWS data", 12}, {'>', "180/010/T101", 15}};
+  for (const auto& c : cases) {
+    cv().Cls();
+    const Rec80 rec = RecAt(st(), 250, 150, c.sym, c.rest);
+    Draw(rec, 0);
+    EXPECT_EQ(At(PointOf(st(), rec), -1), c.colour) << c.sym << c.rest;  // beside the course line
+  }
+}
+
 TEST_F(UnitsTest, StationWithoutPositionIsNotDrawn) {
   const Rec80 rec(Call10("W1AW") + "151200 @151200z0000.00N/00000.00W/");
   st().unit.UnitX = 5;

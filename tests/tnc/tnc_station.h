@@ -23,8 +23,7 @@ struct TncStation {
   platform::MemoryPort* tnc = nullptr;
   TncStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     tnc = ts.AttachTnc();
     std::filesystem::create_directories(ts.dir() / "system");
     std::ofstream(ts.dir() / "system" / "INITTAPR.TNC", std::ios::binary)

@@ -28,11 +28,10 @@ struct TncStation {
   platform::MemoryPort* tnc = nullptr;
   TncStation() {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
     st.tbl.Stamp = "151200";
     st.tbl.RecStamp = "151200 ";
     st.tbl.PosStamp = "@151200z";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     tnc = ts.AttachTnc();
     st.tx.UnCmd = "UN ZOVA";
     st.tx.TncPath = st.tx.UnPath;  // the path is loaded: SendPosit sends at once

@@ -49,8 +49,7 @@ struct TncStation {
   FakeTnc* tnc = nullptr;
   explicit TncStation(platform::CivilTime start = {2024, 6, 15, 12, 0, 0}) : ts(start) {
     auto& st = ts.st();
-    st.cfg.myCall = "KB1ABC-9 ";
-    BuildOwnRecords(st);
+    BuildOwnRecords(st, "KB1ABC-9");
     auto port = std::make_unique<FakeTnc>(ts.clock());
     tnc = port.get();
     ts.plat().SetPort(1, std::move(port));
@@ -181,7 +180,7 @@ TEST(TncPath, ReadsTheReplyToUnAfterDroppingPendingInput) {
     TncStation s;
     auto& st = s.st();
     s.tnc->Feed("W1AW>APRS:old line\rhalf a li");
-    st.core.rxPend = "left from before";
+    st.rx.rxPend = "left from before";
     s.tnc->unReplies.push_back(c.reply);
     EXPECT_EQ(ReadTncPath(st), c.path) << c.reply;
     EXPECT_EQ(st.tx.UnPath, c.path) << c.reply;
@@ -324,7 +323,7 @@ TEST(AltPaths, MenuChoosesDeletesListsAndKeepsTheAlternate) {
   s.Type("nw via n1abc");
   DigiPathMenu(st);
   EXPECT_EQ(st.cfg.altPaths[12], "NW VIA N1ABC");
-  EXPECT_EQ(st.tbl.Page, "DIGipath");
+  EXPECT_EQ(st.pages.Page, Page::DigiPath);
   EXPECT_NE(st.scr().TextRow(2).find(" DIGIPEATER PATHS SAVED "), std::string::npos);
   EXPECT_EQ(st.scr().TextRow(4 + 11).substr(2, 12), "NW VIA N1ABC");
 

@@ -62,9 +62,8 @@ struct TxStation {
   FakeTnc* tnc = nullptr;
   explicit TxStation(platform::CivilTime start = {2024, 6, 15, 12, 0, 0}) : ts(start) {
     auto& s = st();
-    s.cfg.myCall = "KB1ABC-9 ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC-9");
     s.tbl.PList[0].put(26, kOwnPos);
     auto port = std::make_unique<FakeTnc>(ts.clock());
     tnc = port.get();

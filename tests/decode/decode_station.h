@@ -1,5 +1,5 @@
-// A station for the grid-square tests: the own records and a helper that runs a report through
-// the grid branch.
+// A station for the tests of the decoders that read or register stations: the own records, an
+// open hour slot, and a helper that runs a report through the grid branch.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "core/tables.h"
 #include "decode/decoders.h"
 #include "decode/gridsquare.h"
+#include "decode/packet.h"
 #include "decode/position.h"
 #include "geo/geometry.h"
 #include "geo/locator.h"
@@ -23,26 +24,25 @@ using namespace zova::decode;
 using test::TestStation;
 
 // A station with its own callsign, stamped 15th 12:00 ("151200").
-struct GridStation {
+struct DecodeStation {
   TestStation ts;
-  GridStation() {
+  DecodeStation() {
     auto& s = ts.st();
-    s.cfg.myCall = "KB1ABC-9 ";
     UpdateStamps(s);
-    BuildOwnRecords(s);
+    BuildOwnRecords(s, "KB1ABC-9");
     OpenHourSlot(s, 12);
   }
   Station& st() { return ts.st(); }
   Tables& t() { return ts.st().tbl; }
-  // The grid branch as the receive routine reaches it for a monitored line.
+  // The grid branch as the receive routine reaches it for a monitored line, with the sender's
+  // L-List entry.
   PosResult Grid(const std::string& line) {
-    long gt = basic::Instr(line, ">", 4);
-    st().rx.RxCall = Call10(basic::Left(line, gt - 1));
-    long c = basic::Instr(line, ":", 7);
-    return GridReport(st(), line, static_cast<int>(c));
+    const Packet p = SplitPacket(line, false);
+    return GridReport(st(), p, LEntry(t(), p.call10));
   }
 };
 
+// A record of exactly 80 columns, as the P-List holds it.
 inline std::string Rec(const std::string& text) {
   std::string r = text.substr(0, 80);
   r.resize(80, ' ');
