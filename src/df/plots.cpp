@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "core/basic.h"
-#include "core/screen.h"
 #include "core/station.h"
-#include "decode/position.h"
 #include "df/bearing.h"
 #include "df/capgrid.h"
 #include "df/phg.h"
