@@ -11,6 +11,8 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "dx/cluster.h"
+#include "dx/prefix.h"
 #include "geo/projection.h"
 #include "lists/pages.h"
 #include "maps/mapmenus.h"
@@ -165,6 +167,21 @@ void WxMenu(Station& st) {
   } else if (k == "S") {
     Note(st, "Not yet implemented..");
   }
+}
+
+void DxCallAreas(Station& st) {
+  if (!st.mode.DxMode) {
+    Note(st, " The DX call areas are shown in DX mode (SETUP, Modes, DX).");
+    return;
+  }
+  if (st.pages.Page != Page::Map) MapAgain(st);
+  dx::DxAll(st);
+}
+
+void DxFilterKey(Station& st) {
+  dx::DxFilterMenu(st);
+  if (st.pages.Page == Page::AllBcns) lists::ShowAllBcns(st);
+  else ClearRow(st, PromptRow(st));
 }
 
 void NetconToggle(Station& st) {

@@ -1,6 +1,7 @@
 // The operator's own menus of the key dispatcher: CONTROLS with its FILTERS and CW COMMANDS
 // sub-menus, SHOW JUST, the object cycle switch, the WX cmds menu, NETCON, the marked-only
-// maps ("#" and "*") and the path help shown before the path command.
+// maps ("#" and "*"), the DX call areas and spot filter keys, and the path help shown before
+// the path command.
 #pragma once
 #include <string>
 
@@ -28,6 +29,12 @@ void CycleToggle(Station& st);
 
 // WX cmds:  Alarms, EnterWX, GetNWSsites, LoadWXfile, Query, ShowNWSsites.
 void WxMenu(Station& st);
+
+// alt-A: the prefixes of the callsign-prefix table on the map (drawn first when another page
+// is on view); only in DX mode, otherwise a note says so.
+void DxCallAreas(Station& st);
+// alt-F: the DX spot band filter; the ALL page on view shows the new choice.
+void DxFilterKey(Station& st);
 
 // Ctrl-N: NETCON on or off; on shows the caution line.
 void NetconToggle(Station& st);

@@ -15,6 +15,7 @@
 #include "df/bearing.h"
 #include "df/phg.h"
 #include "df/plots.h"
+#include "dx/telemetry.h"
 #include "files/filemenu.h"
 #include "files/quit.h"
 #include "files/replay.h"
@@ -282,9 +283,13 @@ void ExtendedKey(Station& st, int scan) {
       RowsToggle(st);
       break;
     case 30:  // Alt-A
+      DxCallAreas(st);
+      break;
     case 33:  // Alt-F
+      DxFilterKey(st);
+      break;
     case 20:  // Alt-T
-      NotAvailable(st);
+      dx::TlmPage(st, true);
       break;
     case 31:  // Alt-S
       files::SetupMenu(st);

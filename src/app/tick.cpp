@@ -9,8 +9,10 @@
 #include "core/station.h"
 #include "core/tables.h"
 #include "core/timing.h"
+#include "dx/cluster.h"
 #include "files/backup.h"
 #include "lists/maintenance.h"
+#include "lists/pages.h"
 #include "messaging/outgoing.h"
 #include "receive/receive.h"
 #include "tnc/ports.h"
@@ -36,6 +38,13 @@ double Since(double now, double since) {
 // A TNC port in use: enabled in the settings and open. (A port that failed to open leaves its
 // error message on the top line instead of the countdown.)
 bool TncConfigured(const Station& st) { return st.cfg.tncPortOn && st.core.tncCom > 0; }
+
+// The quiet channel: no line from the TNC for more than 9 s. In DX mode the spot listing is
+// sorted then, and shown sorted when its page is on view.
+void QuietChannel(Station& st) {
+  if (!st.mode.DxMode || Since(st.Timer(), st.rx.lineAt) <= 9) return;
+  if (dx::DxSort(st) && st.pages.Page == Page::Digis) lists::ShowDigis(st);
+}
 
 // Object cycle: one stored object ("*") after another goes out once, every CyclePer seconds.
 void ObjectCycle(Station& st) {
@@ -121,6 +130,7 @@ void Tick(Station& st) {
   UpdateStamps(st);
   st.rnd.Randomize(start);
   if (tx.firstTickAt < 0) tx.firstTickAt = start;
+  QuietChannel(st);
   ObjectCycle(st);
   HourCheck(st);
   wx::WxAlarmSound(st);

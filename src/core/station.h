@@ -218,6 +218,7 @@ struct RxState {
   double lastPingAlert = -1e9;
   std::string lastIdent;                // the last "!ZOVA1<" identification string
   int Ln2Idx = -1;                      // P-List entry of a second NMEA unit, -1 = none
+  double lineAt = -1e9;                 // when the last line came from the TNC
 };
 
 // The page on view: the map, a list page, a message page, help, or a screen of its own.
@@ -236,6 +237,7 @@ enum class Page {
   Bltns,       // "BLTNS": bulletins
   Help,        // "HELP"
   DigiPath,    // "DIGipath": the digipeater path screen
+  Tlm,         // "TLM": telemetry
   None,        // "none": the replay draws on its own; no page keeps itself current
 };
 
@@ -256,6 +258,7 @@ constexpr std::string_view PageName(Page p) {
     case Page::Bltns: return "BLTNS";
     case Page::Help: return "HELP";
     case Page::DigiPath: return "DIGipath";
+    case Page::Tlm: return "TLM";
     case Page::None: return "none";
   }
   return "";
@@ -392,6 +395,23 @@ struct WxState {
   double alarmSoundedAt = -1e9;   // when the alarm last sounded
 };
 
+// The DX cluster: the callsign-prefix table (read on the first lookup), the user whose
+// location reply is awaited, and the spot-listing store, which in DX mode lives in the
+// LPath rows 1..listCnt (their text from column 2).
+struct DxState {
+  static constexpr int kMaxCalls = 450;
+  struct Call {
+    std::string prefix;  // up to 3 characters, upper case
+    int lat = 0, lon = 0;  // whole degrees, longitude WEST positive
+  };
+  std::array<Call, kMaxCalls> calls;
+  int callCnt = 0;
+  bool callsRead = false;    // the table file was read (or found missing) once
+  std::string user = "xxxx"; // the user of the last "User" line; "xxxx" when none is pending
+  int listCnt = 0;
+  double listNewAt = -1;     // when the last new listing line came; -1 once sorted
+};
+
 struct Station;
 
 // What a layer needs done by a layer above it. The top layer installs these at start-up
@@ -441,6 +461,7 @@ struct Station {
   DfState df;
   MsgState msg;
   FileState files;
+  DxState dx;
   basic::Random rnd;
   Hooks hooks;
 };

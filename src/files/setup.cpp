@@ -187,6 +187,11 @@ void ModeKey(Station& st, char k) {
       break;
     case 'D':
       m.DxMode = !m.DxMode;
+      // The spot-listing store lives in the LPath rows while DX mode is on; it starts empty,
+      // and its rows are blanked when the rows go back to the packet headers.
+      for (int i = 1; !m.DxMode && i <= std::min(st.dx.listCnt, kListSize - 1); ++i) t.LPath[i].clear();
+      st.dx.listCnt = 0;
+      st.dx.listNewAt = -1;
       if (m.DxMode) {
         m.morseOn = true;
         c.otherBcns = true;

@@ -22,6 +22,12 @@ std::string Coordinate(float value, int width, char positive, char negative) {
   if (d >= 0) {
     m = (value - d) * 60;
     shown = d;
+  } else if (d == value) {
+    // A whole number of degrees south or east: its floor is itself, so the general rule
+    // below would show one degree less and 60 minutes.
+    m = 0;
+    shown = -d;
+    letter = negative;
   } else {
     m = 60 * (d + 1 - value);
     shown = -(d + 1);

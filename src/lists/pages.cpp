@@ -320,7 +320,14 @@ void ShowDigis(Station& st) {
   if (st.mode.DxMode) {
     TitleBox(st, 5, " DX Active MAIL MESSAGES accumulated  ", kDxMsgColour);
     Heading(st, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ", kLongRule);
-    NoteShown(st, 0, -1);
+    // The spot-listing store, in the LPath rows 1..listCnt.
+    const int count = std::min(st.dx.listCnt, kListSize - 1);
+    PageSpan span = ClampPage(st.pages.dxMsgFirst, count);
+    PageMark(st, span.first, count);
+    int row = kListTopRow;
+    for (int i = std::max(span.first, 1); i <= span.last; ++i)
+      PrintAt(st, row++, 1, t.LPath[i].cols(1, 80), kRowFg, 0);
+    NoteShown(st, span.first, span.last);
     Rows43Line(st, kDxMsgColour);
     StatusLines(st);
     return;
@@ -366,6 +373,20 @@ void ShowLinkCounts(Station& st) {
   if (bad < 0) return;  // a text TNC: no frames of its own to count
   // Between the title and the status message field at column 60.
   PrintAt(st, 1, 37, basic::Left(" KISS bad frames: " + std::to_string(bad), 23), 14, 0);
+}
+
+void PrintNewAllLine(Station& st, std::string_view text) {
+  const Tables& t = st.tbl;
+  constexpr int kAllLines = kListSize - 2;  // the log keeps lines 1..79
+  if (st.pages.Page != Page::AllBcns || t.HookIdx >= 0 || t.AllCnt >= kAllLines) return;
+  int row = kListTopRow + t.AllCnt + 1 - std::max(st.pages.firstShown, 1);
+  if (row < kListTopRow || row > ListBottom(st)) row = st.core.ScrRows - 2;
+  PrintAt(st, row, 1, basic::Left(text, 80), kRowFg, 0);
+  // Below the list area the line stands apart from the rows above it.
+  if (row == 23) {
+    const int y = 22 * st.scr().CellHeight();
+    st.scr().Line(0, y, 639, y, kAllColour);
+  }
 }
 
 bool ReprintLatestRow(Station& st, int lIdx) {

@@ -46,8 +46,8 @@ void ShowHeardLog(Station& st);
 void ShowAllBcns(Station& st);
 // The ALL BEACONS page restricted to the lines whose first 9 characters are call9.
 void ShowStationBcns(Station& st, std::string_view call9);
-// Digipeaters ("LSD"): the raw headers of the L-List stations; in DX mode the title and
-// heading of the DX message list.
+// Digipeaters ("LSD"): the raw headers of the L-List stations; in DX mode the DX message
+// list, which shows the spot-listing store.
 void ShowDigis(Station& st);
 // VIEW ("VIEW"): with fromRing the 13 slots of the view buffer, oldest first; otherwise
 // only the banner (new lines are printed by the receive path as they arrive).
@@ -66,6 +66,11 @@ std::string HeardRowText(const Station& st, int i);
 // shown, P-List record pIdx while POSITS is shown, at row index - first shown + 6 when that
 // row lies in the list area above the status lines. Return whether a row was printed.
 bool ReprintLatestRow(Station& st, int lIdx);
+// A DX spot or announcement about to be added to the ALL BEACONS log, printed while the ALL
+// page is on view (and no station is hooked): at the row it will have, or two rows above the
+// bottom when that row lies outside the list (with a line above it on row 23). Nothing while
+// the log is full.
+void PrintNewAllLine(Station& st, std::string_view text);
 bool ReprintPositsRow(Station& st, int pIdx);
 
 // Redraws the page named by LastCmd: "L" LATEST, "D" digipeaters, "H" HEARD LOG,

@@ -63,7 +63,7 @@ std::string MsgAddressee(const std::string& line, int c) {
   return UCase(Mid(line, c + 1, b - c - 1));
 }
 
-void RxMessage(Station& st, const decode::Packet& p) {
+void RxMessage(Station& st, const decode::Packet& p, bool talk) {
   auto& t = st.tbl;
   auto& m = st.msg;
   const std::string& line = p.line;
@@ -78,7 +78,7 @@ void RxMessage(Station& st, const decode::Packet& p) {
     if (st.pages.Page != Page::View) PassingMark(st);
     return;
   }
-  const std::string kind = UCase(Mid(line, c + 11, 3));
+  const std::string kind = talk ? "" : UCase(Mid(line, c + 11, 3));
   if (kind == "?ZO") {
     // A directed query: this station's replies go out without the random spread. The
     // query's text starts after the addressee's ":"; on the VIEW page a mark shows it.
@@ -120,7 +120,7 @@ void RxMessage(Station& st, const decode::Packet& p) {
     if (Beeps(st)) st.plat.speaker().Sound(1000, 3);
     if (!st.mode.DxMode) AddAll(st, Left(s, 9) + " " + Mid(s, 10, std::max(0L, static_cast<long>(s.size()) - 12)));
   }
-  if (st.mode.NetRole != -1) transmit::SendLine(st, Pad9(source) + reply);
+  if (st.mode.NetRole != -1 && !talk) transmit::SendLine(st, Pad9(source) + reply);
 }
 
 int AckMatch(Station& st, const std::string& source, const std::string& number) {

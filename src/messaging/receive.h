@@ -13,8 +13,10 @@ struct Station;
 
 namespace zova::messaging {
 
-// A message packet (information column 10 ":"), sent by the packet's source. Sets RxTag.
-void RxMessage(Station& st, const decode::Packet& p);
+// A message packet (information column 10 ":"), sent by the packet's source. Sets RxTag. A
+// talk line (from a DX cluster) is plain text: it is stored as a message but never read as
+// an ack, reject or query, and never answered on the air.
+void RxMessage(Station& st, const decode::Packet& p, bool talk = false);
 // The addressee as the receive path reads it: upper case, ending at the first blank after
 // its second character, at most 8 characters.
 std::string MsgAddressee(const std::string& line, int c);

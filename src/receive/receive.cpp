@@ -12,6 +12,8 @@
 #include "core/statusline.h"
 #include "decode/decoders.h"
 #include "decode/position.h"
+#include "dx/cluster.h"
+#include "dx/telemetry.h"
 #include "gps/arnav.h"
 #include "gps/nmea.h"
 #include "lists/maintenance.h"
@@ -197,6 +199,38 @@ void UpdateLatest(Station& st, std::string_view call10, std::string_view text) {
     if (Sound(st)) st.plat.speaker().Sound(1200, 3);
   }
   if (st.pages.Page == Page::Latest) lists::ReprintLatestRow(st, i);
+  if (st.pages.Page == Page::Tlm && latest.cols(18, 19) == "T#") dx::TlmPage(st, false);
+}
+
+// A cluster talk line reaches the message reception as a message from its sender to its
+// addressee. It is plain text: no ack, reject or query is read into it, and it is not
+// answered on the air (the sender talks through the cluster, not by radio messages).
+void TalkToMessages(Station& st, const dx::Talk& talk) {
+  std::string addressee = Left(talk.addressee, 9);
+  addressee.resize(9, ' ');
+  std::string line = talk.sender + ">DX:" + addressee + ":" + talk.text;
+  const int c = static_cast<int>(talk.sender.size()) + 4;
+  messaging::RxMessage(st, decode::MadePacket(std::move(line), c, Call10(talk.sender)), true);
+}
+
+// In DX mode every packet goes through the cluster parser, and what it found is carried out
+// here: a talk line to the messages, an object for PositUpdate, the Morse announcement, and
+// a new spot or announcement into the ALL BEACONS log (and onto the ALL page on view).
+void DxPacket(Station& st, const decode::Packet& p, RxResult& out) {
+  const dx::DxResult r = dx::DxLine(st, p.call10, p.info());
+  if (r.talk) {
+    TalkToMessages(st, r.talkLine);
+    return;
+  }
+  if (r.entry >= 0) {
+    out.NewPos = r.record;
+    out.entry = r.entry;
+  }
+  if (!r.morse.empty()) transmit::SendMorse(st, r.morse);
+  if (!r.logLine.empty()) {
+    lists::PrintNewAllLine(st, r.logLine);
+    AddAll(st, r.logLine);
+  }
 }
 
 // A position the decoders found, for the receive loop.
@@ -276,7 +310,9 @@ void Dispatch(Station& st, decode::Packet& p, RxResult& out) {
     return;
   }
   const char ch10 = p.Info(10);
-  if (ch10 == ':') {
+  // A spot from a three-character spotter has its ":" there too; it is no message.
+  const bool spot = st.mode.DxMode && dx::LineKind(p.info()) == dx::DxKind::Spot;
+  if (ch10 == ':' && !spot) {
     messaging::RxMessage(st, p);
     return;
   }
@@ -319,6 +355,7 @@ void Dispatch(Station& st, decode::Packet& p, RxResult& out) {
   if (relayed) UpdateLatest(st, srcCall, srcInfo);
   else UpdateLatest(st, p.call10, r.storeText ? std::string_view(r.latestText) : p.info());
   Found(out, r);
+  if (st.mode.DxMode) DxPacket(st, p, out);
 }
 
 }  // namespace
@@ -354,6 +391,8 @@ RxResult DoRcvPkt(Station& st, std::string line) {
     rx.RxTag = "Long";
     return finish(line.size());
   }
+  // The further lines of a spot listing come without a packet header.
+  if (Mid(line, 46, 2) == "Z " && dx::DxShow(st, line)) return finish(line.size());
 
   // NMEA and navigation input on the TNC port.
   bool gpsOnPort1 = st.cfg.gpsOnTnc || st.cfg.hsp || st.cfg.spm;
@@ -427,6 +466,7 @@ void RxLoop(Station& st) {
     std::string line = tnc::ReadLine(st);
     // A bare line end is no packet: nothing to view, count or parse.
     if (line.empty()) continue;
+    rx.lineAt = st.Timer();
     for (;;) {
       rx.ViewBuf[rx.ViewPos] = line;
       rx.ViewPos = (rx.ViewPos + 1) % static_cast<int>(rx.ViewBuf.size());

@@ -1,6 +1,7 @@
 // The operator's menus through the key dispatcher: every CONTROLS, FILTERS and CW COMMANDS
 // entry with the switch it changes, lower-case keys, Enter and Escape at each prompt, the
-// SHOW JUST list page, the object cycle, NETCON, the WX query and the entries not built yet.
+// SHOW JUST list page, the object cycle, NETCON, the WX query, the DX keys and the entries not
+// built yet.
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/keydispatch.h"
+#include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "lists/maintenance.h"
@@ -160,18 +162,47 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
     std::string prompt;
   };
   const std::string notYet = " That command is not available yet.";
+  // Every entry is built now (INPUTS DF, the last, asks its bearing): the note stays for
+  // what comes next.
   const Case cases[] = {
-      {{keys::Ext(30)}, notYet}, {{keys::Ext(33)}, notYet}, {{keys::Ext(20)}, notYet},
+      {{}, notYet},
       {{"W", "S"}, "Not yet implemented.."},
   };
   for (const auto& c : cases) {
     test::TestStation ts;
     for (const auto& k : c.keys) ts.plat().TypeAhead(k);
-    ASSERT_TRUE(KeyDispatch(ts.st()));
+    if (c.keys.empty()) NotAvailable(ts.st());
+    else ASSERT_TRUE(KeyDispatch(ts.st()));
     std::string row = ts.st().scr().TextRow(25);
-    EXPECT_EQ(row.substr(0, c.prompt.size()), c.prompt) << c.keys.back();
-    EXPECT_EQ(row.substr(c.prompt.size()), std::string(80 - c.prompt.size(), ' ')) << c.keys.back();
+    EXPECT_EQ(row.substr(0, c.prompt.size()), c.prompt) << c.prompt;
+    EXPECT_EQ(row.substr(c.prompt.size()), std::string(80 - c.prompt.size(), ' ')) << c.prompt;
   }
+}
+
+TEST_F(CommandsTest, DxKeys) {
+  // alt-F: H and V choose the band, another key all spots, Escape keeps the choice; the ALL
+  // page on view shows it in its title.
+  struct Case {
+    std::string key;
+    int before, after;
+  } cases[] = {{"h", 0, 1}, {"V", 1, 2}, {"a", 2, 0}, {kEnter, 1, 0}, {kEsc, 2, 2}};
+  for (const auto& c : cases) {
+    st().cfg.dxBand = c.before;
+    Keys({keys::Ext(33), c.key});
+    EXPECT_EQ(st().cfg.dxBand, c.after) << c.key;
+  }
+  st().mode.DxMode = true;
+  lists::ShowAllBcns(st());
+  Keys({keys::Ext(33), "V"});
+  EXPECT_EQ(Row(2).substr(59, 17), " VHF spots only! ");
+
+  // alt-A outside DX mode says where the DX mode is; alt-T opens the telemetry page.
+  st().mode.DxMode = false;
+  Keys({keys::Ext(30)});
+  EXPECT_EQ(Row(25).rfind(" The DX call areas are shown in DX mode (SETUP, Modes, DX).", 0), 0u);
+  Keys({keys::Ext(20)});
+  EXPECT_EQ(st().pages.Page, Page::Tlm);
+  EXPECT_EQ(Row(2).substr(2, 33), " ZOVA TELEMETRY FOR DEFAULT TITLE");
 }
 
 TEST_F(CommandsTest, WxQuerySendsOnePacketLine) {

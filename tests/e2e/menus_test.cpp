@@ -52,6 +52,7 @@ const MenuCase kMenus[] = {
     // XMT refuses a second command within 8 seconds, so it is left once.
     {Keys({"x"}), "XMT WHICH PACKET:  All,  Beacon, bUlletin,  Messages,  Posit,  Objects", {"ESC"}},
     {Keys({"f"}), "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem"},
+    {Keys({"ALT-F"}), "Select DX-spot filter for HF freqs, VHF freqs, or ALL freqs"},
     {Keys({"ALT-S"}), "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC, Wide"},
     {Keys({"ALT-S", "m"}), "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT"},
     {Keys({"ALT-S", "O"}), "OTHER SETUP:  Avg-gnd-lvl, Beeps, DFSP, EGA, Game, MagVar, ScrnSavr,  Zone"},
@@ -142,9 +143,9 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       {Keys({"ENTER", "ENTER", "ENTER"}), 25, "Enter the direction", false},
       // The entries of parts not built yet; the single keys come after a menu left with
       // Escape, so that the row shows their own note.
-      {Keys({"C", "ESC", "ALT-A"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "ALT-F"}), 25, " That command is not available yet."},
-      {Keys({"C", "ESC", "ALT-T"}), 25, " That command is not available yet."},
+      {Keys({"C", "ESC", "ALT-A"}), 25, " The DX call areas are shown in DX mode (SETUP, Modes, DX)."},
+      {Keys({"ALT-T"}), 2, " ZOVA TELEMETRY FOR DEFAULT TITLE"},
+      {Keys({"ALT-T"}), 4, "SER TIME Analog1  Analog2  Anlog3 Anlog4 Reltv4 Digtl1 Digtl2 Digtl3 Dig4 Dig5"},
       {Keys({"CTRL-N"}), 25, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***"},
       {Keys({"z"}) + "type 90\n", 1, " Cycling OBJECTS"},
       {Keys({"TAB"}), 23, "| TNC "},

@@ -102,6 +102,17 @@ TEST(Setup, DxModeOffReturnsHomeAndClearsTheHeardDirectlyMarks) {
   EXPECT_EQ(st.view.CenLat, 38.5f);
   EXPECT_EQ(st.view.Range, 512);
   EXPECT_EQ(st.tbl.LPath[1].trimmed(), " K1AAA>APRS");
+
+  // The spot listing kept in the rows while DX mode was on goes with it.
+  st.tbl.LPath[2] = "*K2BBB>APRS";
+  st.tbl.LCnt = 2;
+  ModeKey(st, 'D');
+  st.tbl.LPath[1] = "   14025.0  JA1XYZ";
+  st.dx.listCnt = 1;
+  ModeKey(st, 'D');
+  EXPECT_EQ(st.dx.listCnt, 0);
+  EXPECT_TRUE(st.tbl.LPath[1].blank());
+  EXPECT_EQ(st.tbl.LPath[2].trimmed(), " K2BBB>APRS");
 }
 
 TEST(Setup, MeteorScatterMarksTheBeaconAndEmptiesThePath) {

@@ -24,6 +24,8 @@ TEST(FmtLatLon, DegreesMinutesBlanksAndHemispheres) {
       {45.001f, 0.0005f, "4500.05N", "00000.03W"},      // below 0.1 minute: the hundredths digit
       {89.99f, 179.99f, "8959.39N", "17959.40W"},       // single precision, cut: 59.39987, 59.40033
       {-10.125f, -0.25f, "1007.5 S", "00015   E"},
+      {-34.0f, -138.0f, "3400.00S", "13800.00E"},       // whole degrees south and east
+      {-1.0f, -180.0f, "0100.00S", "18000.00E"},
   };
   for (const auto& c : cases) {
     auto t = FmtLatLon(c.lat, c.lon);
