@@ -27,10 +27,15 @@ namespace {
 const char* kUsage =
     "usage: zova [--dir DIR] [--headless] [--script FILE|-] [--com1 PATH] [--com2 PATH]\n"
     "            [--com3 PATH] [--com4 PATH] [--kiss] [--kiss-port N]\n"
-    "            [--display VGA|EGA|CGA] [--clock-start TIME] [/EXT] [/B]\n"
+    "            [--display VGA|EGA|CGA] [--clock-start TIME] [--integer-scale] [/EXT] [/B]\n"
+    "       zova --version | --help\n"
     "  --dir DIR      station directory (default $ZOVA_HOME, else ~/.zova); a missing or\n"
     "                 empty one is filled with the maps and files a new station needs\n"
-    "  --headless     run without a window\n"
+    "  --headless     run without a window (without a display zova ends with a message\n"
+    "                 unless this is given)\n"
+    "  --integer-scale\n"
+    "                 draw the page in whole pixels, so letters keep even strokes\n"
+    "                 (F12 in the window switches; F11 is full screen)\n"
     "  --script FILE  keys, waits and snapshots to run (- reads them from standard input)\n"
     "  --comN PATH    the device COMn is (default /dev/ttyS0..3), e.g. --com1 /dev/ttyUSB0,\n"
     "                 or a TCP service: --com1 tcp:HOST:PORT (a network TNC)\n"
@@ -41,7 +46,8 @@ const char* kUsage =
     "                 run the station's clock from TIME on instead of the PC clock's time,\n"
     "                 e.g. 2026-12-23T14:00:00Z (UTC; or an offset such as +02:00); it runs\n"
     "                 on in real time, and local time follows the time zone (TZ)\n"
-    "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n";
+    "  /EXT           use the configuration CFIG71.EXT;  /B  load BAKS\\BACKUP.BK at start\n"
+    "  --version      print the version and end\n";
 
 fs::path DefaultDir() {
   if (const char* h = std::getenv("ZOVA_HOME"); h && *h) return h;
@@ -49,8 +55,19 @@ fs::path DefaultDir() {
   return fs::path(".zova");
 }
 
+// Where a new station directory is filled from: $ZOVA_DATA; else the data installed beside
+// the program (ZOVA_INSTALLED_DATA, relative to the folder the binary is in, so an installed
+// tree can be moved); else the source tree's data/ (a binary run from its build folder).
 fs::path DataDir() {
   if (const char* d = std::getenv("ZOVA_DATA"); d && *d) return d;
+  std::error_code ec;
+#ifdef ZOVA_INSTALLED_DATA
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = self.parent_path() / ZOVA_INSTALLED_DATA;
+    if (fs::is_directory(installed, ec)) return installed.lexically_normal();
+  }
+#endif
 #ifdef ZOVA_DATA_DIR
   return ZOVA_DATA_DIR;
 #else
@@ -74,6 +91,7 @@ int main(int argc, char** argv) {
   int kissPort = 0;
   app::StartOptions opt;
   std::optional<double> clockStart;
+  platform::WindowOptions window;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -85,6 +103,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--dir") dir = value("--dir");
     else if (a == "--headless") headless = true;
+    else if (a == "--integer-scale") window.integerScale = true;
     else if (a == "--script") scriptPath = value("--script");
     else if (a.size() == 6 && a.compare(0, 5, "--com") == 0 && a[5] >= '1' && a[5] <= '4') com[a[5] - '0'] = value(a.c_str());
     else if (a == "--display") opt.display = value("--display");
@@ -111,6 +130,9 @@ int main(int argc, char** argv) {
     else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
+    } else if (a == "--version") {
+      std::cout << "zova " << kVersion << "\n";
+      return 0;
     } else if (!a.empty() && a[0] == '/') opt.switches.push_back(a);
     else {
       std::cerr << "zova: unknown argument " << a << "\n" << kUsage;
@@ -119,6 +141,21 @@ int main(int argc, char** argv) {
   }
   for (auto& c : opt.display) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
+  // The window first: without a display nothing is set up (headless only when told).
+  std::unique_ptr<platform::Display> display;
+  std::unique_ptr<platform::Speaker> speaker;
+  if (!headless) {
+    std::string msg;
+    display = platform::MakeSdlDisplay(&msg, window);
+    if (!display) {
+      std::cerr << "zova: " << msg << "\n";
+      return 1;
+    }
+    speaker = platform::MakeSdlSpeaker();
+  } else {
+    display = platform::MakeHeadlessDisplay();
+    speaker = std::make_unique<platform::Speaker>();
+  }
   // A new station directory starts with the maps and files a station needs.
   if (Empty(dir)) {
     std::string msg;
@@ -132,20 +169,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::unique_ptr<platform::Display> display;
-  std::unique_ptr<platform::Speaker> speaker;
-  if (!headless) {
-    std::string msg;
-    display = platform::MakeSdlDisplay(&msg);
-    if (!display) {
-      std::cerr << "zova: " << msg << "\n";
-      return 1;
-    }
-    speaker = platform::MakeSdlSpeaker();
-  } else {
-    display = platform::MakeHeadlessDisplay();
-    speaker = std::make_unique<platform::Speaker>();
-  }
   auto clock = clockStart ? std::make_unique<platform::RealClock>(*clockStart) : std::make_unique<platform::RealClock>();
   platform::Platform plat(std::move(clock), std::move(speaker), dir, std::move(display));
   for (int n = 1; n <= 4; ++n)

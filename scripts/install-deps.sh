@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux        # the PC console fonts (8x14 and 8x8) the screen text is drawn with
   xvfb xauth                 # window tests without a real display
+  libxtst-dev                # the window test's pointer: clicks and the wheel through XTest
+  desktop-file-utils         # checks the installed .desktop file
   clang libclang-rt-14-dev   # fuzz targets (libFuzzer) and sanitizer runtimes
   procps                     # ps/top for the idle-CPU test
   gpsd gpsd-clients          # a GPS through gpsd, and gpsfake for its end-to-end test

@@ -1,4 +1,5 @@
-// Sets an environment variable for the life of the object, then puts back what was there.
+// Sets (or unsets) an environment variable for the life of the object, then puts back what
+// was there.
 #pragma once
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,11 @@ class ScopedEnv {
   ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     ::setenv(name, value.c_str(), 1);
+  }
+  // Unsets it.
+  explicit ScopedEnv(const char* name) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::unsetenv(name);
   }
   ~ScopedEnv() {
     if (old_) ::setenv(name_, old_->c_str(), 1);

@@ -109,6 +109,10 @@ void ShowKeysPage(Station& st) {
                    "J  SHOW JUST: Latest Mobiles WX or Symbol     (SpaceBar: all again)",
                    "W  WX cmds: Alarms EnterWX GetNWSsites LoadWXfile Query ShowNWSsites",
                    "The STATUS LINES show every switch: CAPITALS when on, small when off."}});
+  // The window's own pointer and keys.
+  PrintAt(st, 24, 2, "MOUSE", kHeadColour, 0);
+  PrintAt(st, 24, 9, "left: hook, or select a row (again: its CMDS)  drag: cursor  wheel: zoom", kTextColour, 0);
+  PrintAt(st, 25, 9, "right: the ZOOM bar (left on a factor zooms)  F11 full screen  F12 sharp", kTextColour, 0);
 }
 
 void HelpPage(Station& st) {

@@ -4,6 +4,9 @@
 // fast keys deferred is drawn.
 #include "app/keydispatch.h"
 
+#include <string>
+#include <utility>
+
 #include "app/commands.h"
 #include "app/help.h"
 #include "app/listcmds.h"
@@ -327,8 +330,10 @@ bool KeyDispatch(Station& st) {
   // The pointer comes first, as in the main loop: a click becomes the key taken below.
   maps::PointerStep(st);
   std::string key;
+  int clickRow = 0;  // the Enter is a window click on this text row
   if (!core.PendKey.empty()) {
     key.swap(core.PendKey);
+    clickRow = std::exchange(st.view.clickRow, 0);
   } else {
     key = st.plat.InKey();
   }
@@ -338,6 +343,7 @@ bool KeyDispatch(Station& st) {
   }
   core.LastKey = key;
   st.view.keyAt = st.Timer();
+  if (clickRow > 0 && key == std::string(1, keys::kEnter) && !OnMap(st) && ListClick(st, clickRow)) return true;
   if (key.size() == 1) {
     CommandKey(st, basic::UCase(key)[0]);
   } else if (key.size() == 2 && key[0] == '\0') {

@@ -114,4 +114,18 @@ bool ListEnter(Station& st) {
   return true;
 }
 
+bool ListClick(Station& st, int textRow) {
+  switch (lists::ListRowClick(st, textRow)) {
+    case lists::kRowNoList:
+      return false;
+    case lists::kRowWasSelected:
+      ListEnter(st);
+      break;
+    case lists::kRowSelected:
+    case lists::kRowOutside:
+      break;
+  }
+  return true;
+}
+
 }  // namespace zova::app

@@ -17,5 +17,9 @@ void PCmds(Station& st, int i);
 // Enter on a list page: the hooked commands of the selected row (the first line when none is
 // selected). Returns false when the page on view has no hooked commands.
 bool ListEnter(Station& st);
+// A window click on text row textRow of a list page: selects the line shown there; a click on
+// the line already selected opens its commands, as Enter does. Returns false when no list
+// page is on view (the click is then the Enter it came as).
+bool ListClick(Station& st, int textRow);
 
 }  // namespace zova::app

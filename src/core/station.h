@@ -93,6 +93,8 @@ struct ViewState {
   bool zoomBar = false;                  // the pointer's zoom bar is up
   float zoomLat = 0, zoomLon = 0;        // where the cursor was when the bar opened
   bool mouseFlush = false;               // drop what waits on the pointer's port first
+  int clickRow = 0;                      // the text row of the window click PendKey's Enter is
+                                         // (on a page other than the map), 0 for none
   struct Stored { float lat = 0, lon = 0, range = 0; };
   Stored HomeView;
   std::array<Stored, 10> ViewMem;        // 1, 3, 5, 7, 9

@@ -322,18 +322,52 @@ void FindCommand(Station& st) {
   }
 }
 
-bool ListRowStep(Station& st, int step) {
+namespace {
+
+bool ListPage(Page page) {
+  return page == Page::Latest || page == Page::Posits || page == Page::HeardLog || page == Page::Digis;
+}
+
+// Whether the list page on view has lines to select (the LATEST page with full-length lines
+// has none: its rows are not one line each). The selection is forgotten when the page or its
+// first line changed since.
+bool Selectable(Station& st) {
   auto& pg = st.pages;
-  const Page page = pg.Page;
-  if (page != Page::Latest && page != Page::Posits && page != Page::HeardLog && page != Page::Digis) return false;
-  if (page == Page::Latest && pg.fullLines) return false;
+  if (!ListPage(pg.Page) || (pg.Page == Page::Latest && pg.fullLines)) return false;
   if (!pg.RowBelongsHere()) pg.listRow = 0;
-  const int top = kListTopRow - 1, bottom = top + std::max(0, pg.lastShown - pg.firstShown);
+  return true;
+}
+
+// The selection frame moves to a row.
+void SelectRow(Station& st, int row) {
+  auto& pg = st.pages;
   RowFrame(st, pg.listRow, 0);
-  pg.listRow = pg.listRow == 0 ? top : std::clamp(pg.listRow + step, top, bottom);
+  pg.listRow = row;
   pg.MarkRowHere();
   RowFrame(st, pg.listRow, 14);
+}
+
+int LastListRow(const Station& st) {
+  return kListTopRow - 1 + std::max(0, st.pages.lastShown - st.pages.firstShown);
+}
+
+}  // namespace
+
+bool ListRowStep(Station& st, int step) {
+  if (!Selectable(st)) return false;
+  auto& pg = st.pages;
+  const int top = kListTopRow - 1;
+  SelectRow(st, pg.listRow == 0 ? top : std::clamp(pg.listRow + step, top, LastListRow(st)));
   return true;
+}
+
+RowClick ListRowClick(Station& st, int textRow) {
+  if (!ListPage(st.pages.Page)) return kRowNoList;
+  const int row = textRow - 1;  // listRow counts the rows above the line
+  if (!Selectable(st) || row < kListTopRow - 1 || row > LastListRow(st)) return kRowOutside;
+  if (row == st.pages.listRow) return kRowWasSelected;
+  SelectRow(st, row);
+  return kRowSelected;
 }
 
 void AutoTrack(Station& st, int entry, bool& moved, float lat, float lon) {

@@ -49,6 +49,15 @@ void FindCommand(Station& st);
 // shown; returns false when no list page is on view.
 bool ListRowStep(Station& st, int step);
 
+// A window click on a text row (1-based) of a page.
+enum RowClick {
+  kRowNoList,       // no list page is on view
+  kRowOutside,      // a list page, but no selectable line on that row
+  kRowSelected,     // the line on that row is selected now
+  kRowWasSelected,  // the line on that row was the selected one already
+};
+RowClick ListRowClick(Station& st, int textRow);
+
 // The index of the selected list line (the first line when none is selected), or -1 when the
 // selected row lies outside the lines shown.
 int SelectedIndex(const Station& st);

@@ -162,8 +162,17 @@ void CursorToPixel(Station& st, int px, int py) {
   PlotCurNow(st, false);
 }
 
-// The window's mouse: the cursor follows the pointer over the map; buttons give keys as the
-// serial mouse's do. Stops at the first key, which the dispatcher takes next.
+// The key a notch of the window's wheel gives: on the map forward zooms in (PgDn) and back
+// out (PgUp); on any other page it pages as PgUp and PgDn do.
+std::string WheelKey(const Station& st, bool forward) {
+  const bool pageUp = OnMapPage(st) ? !forward : forward;
+  return keys::Ext(pageUp ? keys::kPgUp : keys::kPgDn);
+}
+
+// The window's mouse: a drag with the left button takes the cursor along over the map;
+// buttons give keys as the serial mouse's do, the wheel the zoom and paging keys. A left
+// click on another page is Enter with the text row clicked (clickRow), which a list page
+// takes as the row to select. Stops at the first key, which the dispatcher takes next.
 bool WindowMouse(Station& st) {
   auto& q = st.plat.mouse();
   bool did = false;
@@ -171,16 +180,30 @@ bool WindowMouse(Station& st) {
     if (!st.core.PendKey.empty()) break;
     platform::MouseEvent e = q.front();
     q.pop_front();
-    if (e.kind == platform::MouseEvent::Move) {
-      if (!q.empty() && q.front().kind == platform::MouseEvent::Move) continue;  // only the last counts
-      if (OnMapPage(st)) {
-        CursorToPixel(st, e.x, e.y);
-        did = true;
-      }
-      continue;
+    std::string key;
+    switch (e.kind) {
+      case platform::MouseEvent::Move:
+        if (!q.empty() && q.front().kind == platform::MouseEvent::Move) continue;  // only the last counts
+        // While the zoom bar is up the click alone says where.
+        if (OnMapPage(st) && !st.view.zoomBar) {
+          CursorToPixel(st, e.x, e.y);
+          did = true;
+        }
+        continue;
+      case platform::MouseEvent::WheelUp:
+      case platform::MouseEvent::WheelDown:
+        key = WheelKey(st, e.kind == platform::MouseEvent::WheelUp);
+        break;
+      case platform::MouseEvent::LeftDown:
+        if (OnMapPage(st)) CursorToPixel(st, e.x, e.y);
+        key = LeftButton(st);
+        if (!OnMapPage(st) && key == std::string(1, keys::kEnter)) st.view.clickRow = e.y / st.scr().CellHeight() + 1;
+        break;
+      case platform::MouseEvent::RightDown:
+        if (OnMapPage(st)) CursorToPixel(st, e.x, e.y);
+        key = RightButton(st);
+        break;
     }
-    if (OnMapPage(st)) CursorToPixel(st, e.x, e.y);
-    std::string key = e.kind == platform::MouseEvent::LeftDown ? LeftButton(st) : RightButton(st);
     did = true;
     if (!key.empty()) {
       st.core.PendKey = key;

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <vector>
@@ -130,8 +131,15 @@ void Platform::Wait(double seconds) {
   if (script_) timeout = std::min(timeout, std::max(0.001, script_->SecondsToNext()));
   // A window whose events cannot be waited on is looked at 50 times a second.
   if (!display_->Headless() && eventFd < 0) timeout = std::min(timeout, 0.02);
-  int ms = static_cast<int>(std::ceil(timeout * 1000));
-  int r = poll(fds.data(), fds.size(), ms);
+  // A change the display held back for its frame limit is shown while the wait goes on.
+  int r = 0;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);;) {
+    const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    const double slice = std::min(std::max(left, 0.0), display_->NextFrameIn());
+    r = poll(fds.data(), fds.size(), static_cast<int>(std::ceil(slice * 1000)));
+    if (r != 0 || slice >= left) break;
+    display_->Present(screen);
+  }
   if (r > 0) {
     // Take serial input into the port buffers now, so the same bytes do not wake us again.
     for (size_t i = 0; i < portOf.size(); ++i) {

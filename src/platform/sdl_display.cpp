@@ -1,6 +1,15 @@
-// The SDL window: shows the canvas's visible page stretched to the 4:3 shape of the monitor
-// the program was drawn for (letterboxed in a resizable window), and turns the window's
-// keyboard and mouse into the program's key codes and pointer events.
+// The SDL window: shows the canvas's visible page at the 4:3 shape of the monitor the program
+// was drawn for (stretched smoothly, or in whole pixels so that letters keep even strokes;
+// letterboxed in a resizable window), and turns the window's keyboard and mouse into the
+// program's key codes and pointer events.
+//
+// A frame goes out only when the page changed, at most 60 a second, and only the part that
+// changed is converted and sent. On a screen with as many pixels as window units (X11, and
+// every screen that is not high-density) the page goes into the window surface, which SDL
+// hands to the X server through shared memory: no GPU, no GL library and its threads, and a
+// frame costs only its changed rows. A high-density window (more pixels than units) is drawn
+// through an SDL renderer at the full pixel size instead, as is a window whose surface SDL
+// cannot give in 32-bit pixels.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <sys/eventfd.h>
@@ -9,16 +18,22 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/window_geometry.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -27,8 +42,10 @@
 namespace zova::platform {
 namespace {
 
-constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = 720;
+using Steady = std::chrono::steady_clock;
+constexpr Steady::duration kFrameInterval = std::chrono::microseconds(1000000 / 60);
+// More changed areas than this in one frame are sent as the one rectangle around them all.
+constexpr size_t kMaxRects = 32;
 
 // Shifted function keys have scan codes 84..93 on the PC. Shift-F3 thereby gives code 86,
 // the key that zooms in by a factor of 8 (Ctrl-PgUp, 132, zooms out by 8; Ctrl-PgDn keeps
@@ -72,21 +89,55 @@ void TakeText(std::string_view utf8, std::deque<std::string>& keys) {
   }
 }
 
-// The largest 4:3 rectangle that fits in w x h, centred.
-SDL_Rect Letterbox(int w, int h) {
-  SDL_Rect r{0, 0, w, h};
-  if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4) {
-    r.w = h * 4 / 3;
-    r.x = (w - r.w) / 2;
-  } else {
-    r.h = w * 3 / 4;
-    r.y = (h - r.h) / 2;
+
+// SDL's video drivers that show nothing a person can see.
+bool Invisible(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Whether a Wayland compositor can be reached: WAYLAND_DISPLAY, or its usual socket.
+bool WaylandThere() {
+  if (Set("WAYLAND_DISPLAY")) return true;
+  const char* run = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return run && *run && std::filesystem::exists(std::filesystem::path(run) / "wayland-0", ec);
+}
+
+// The drivers worth trying, in SDL's order: those that can show a window here. X11 needs
+// DISPLAY and Wayland its compositor (asking them without one only prints noise); the
+// console's KMSDRM is tried as it is.
+std::string VisibleDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (Invisible(name) || (name == "x11" && !Set("DISPLAY")) || (name == "wayland" && !WaylandThere())) continue;
+    if (!list.empty()) list += ',';
+    list += name;
   }
-  return r;
+  return list;
+}
+
+// ZOVA_SDL_RENDERER=1: draw through a renderer, for comparisons.
+bool RendererInEnvironment() {
+  const char* v = std::getenv("ZOVA_SDL_RENDERER");
+  return v && *v && std::string_view(v) != "0";
+}
+
+std::string NoDisplayText() {
+  if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return "there is no display (DISPLAY is not set)";
+  return SDL_GetError();
 }
 
 class SdlDisplay final : public Display {
  public:
+  explicit SdlDisplay(const WindowOptions& options)
+      : integer_(options.integerScale), rendererAsked_(options.renderer || RendererInEnvironment()) {}
+
   ~SdlDisplay() override {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -98,15 +149,33 @@ class SdlDisplay final : public Display {
   bool Open(std::string* message) {
     // A station runs for days: let the desktop's screen saver work (the program has its own).
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(message);
+    // The window surface as X11 shared memory, not as a GL texture (which loads the GL
+    // library, a software rasteriser on many machines, and its threads).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a driver named in SDL_VIDEODRIVER, only drivers that show a window are tried:
+    // a station must not run unseen, waiting for answers nobody can see.
+    const bool driverNamed = Set("SDL_VIDEODRIVER");
+    if (!driverNamed) {
+      const std::string drivers = VisibleDrivers();
+      if (drivers.empty()) return Fail(message, NoDisplayText());
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(message, NoDisplayText());
     videoUp_ = true;
-    window_ = SDL_CreateWindow("ZOVA", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
-    if (!window_) return Fail(message);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverNamed && (!driver || Invisible(driver)))
+      return Fail(message, std::string("SDL found no display, only its ") + (driver ? driver : "unknown") + " driver");
+    window_ = SDL_CreateWindow("ZOVA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!window_) return Fail(message, SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail(message);
+    PlaceWindow();
+    SDL_ShowWindow(window_);
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if ((rendererAsked_ || pw > ww || ph > wh || !SurfaceUsable()) && !UseRenderer())
+      return Fail(message, SDL_GetError());
     SDL_StartTextInput();
     FindEventFd();
     return true;
@@ -115,31 +184,29 @@ class SdlDisplay final : public Display {
   bool Headless() const override { return false; }
 
   void Present(const Canvas& canvas) override {
-    const int height = canvas.Height();
-    if (!texture_ || textureHeight_ != height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   Canvas::kWidth, height);
-      if (!texture_) return;
-      textureHeight_ = height;
-      shown_ = nullptr;
-    }
-    std::array<uint32_t, 16> lut;
-    for (int i = 0; i < 16; ++i) {
-      Rgb c = canvas.PaletteRgb(i);
-      lut[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-    }
-    const bool changed = shown_ != &canvas || shownGeneration_ != canvas.Generation() ||
-                         shownPage_ != canvas.VisiblePage() || shownLut_ != lut;
-    if (changed && !Upload(canvas, lut)) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (changed || redraw_ || w != outW_ || h != outH_) Render();
+    if (!pending_ && !stale_ && &canvas == canvas_ && canvas.Generation() == generation_) return;
+    pending_ = true;
+    const auto now = Steady::now();
+    if (now - lastFrame_ < kFrameInterval) return;  // NextFrameIn says when it may go
+    lastFrame_ = now;
+    pending_ = false;
+    canvas_ = &canvas;
+    generation_ = canvas.Generation();
+    Show(canvas);
   }
+
+  double NextFrameIn() const override {
+    if (!pending_) return Display::NextFrameIn();
+    const auto left = lastFrame_ + kFrameInterval - Steady::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
+  }
+
+  uint64_t FramesShown() const override { return frames_; }
 
   void Pump(std::deque<std::string>& keys, std::deque<MouseEvent>& mouse) override {
     SDL_PumpEvents();
     SDL_Event ev;
+    bool exposed = false;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
         case SDL_QUIT:
@@ -150,22 +217,27 @@ class SdlDisplay final : public Display {
             case SDL_WINDOWEVENT_CLOSE:
               closeRequested_ = true;
               break;
-            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+              stale_ = true;
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
-              redraw_ = true;
+              exposed = true;
               break;
             default:
               break;
           }
           break;
         case SDL_RENDER_TARGETS_RESET:
-          redraw_ = true;
+          // The texture's contents may be gone: it is filled again.
+          stale_ = true;
           break;
         case SDL_RENDER_DEVICE_RESET:
-          // The texture's contents are gone: upload again at the next Present.
-          shown_ = nullptr;
+          // The texture itself is gone: it is made again, and filled.
+          if (texture_) SDL_DestroyTexture(texture_);
+          texture_ = nullptr;
+          stale_ = true;
           break;
         case SDL_KEYDOWN:
           TakeKey(ev.key.keysym, keys);
@@ -174,6 +246,8 @@ class SdlDisplay final : public Display {
           TakeText(ev.text.text, keys);
           break;
         case SDL_MOUSEMOTION: {
+          // Pointing is no event: only a drag with the left button moves anything.
+          if (!(ev.motion.state & SDL_BUTTON_LMASK)) break;
           MouseEvent m{MouseEvent::Move, 0, 0};
           ToCanvas(ev.motion.x, ev.motion.y, m);
           // Positions are absolute, so a run of moves is worth only its last one.
@@ -190,11 +264,26 @@ class SdlDisplay final : public Display {
             mouse.push_back(m);
           }
           break;
+        case SDL_MOUSEWHEEL: {
+          int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+          MouseEvent m{notches > 0 ? MouseEvent::WheelUp : MouseEvent::WheelDown, 0, 0};
+          ToCanvas(ev.wheel.mouseX, ev.wheel.mouseY, m);
+          // A fast spin gives several notches in one event; a few are enough.
+          for (int n = std::min(std::abs(notches), 3); n > 0; --n) mouse.push_back(m);
+          break;
+        }
         default:
           break;
       }
     }
-    if (redraw_ && shown_) Render();
+    // What the window showed is drawn again at once for a new size or scaling, and put back
+    // where the desktop uncovered it.
+    if (shown_.empty()) return;
+    if (stale_) {
+      if (Ready()) DrawAll();
+    } else if (exposed) {
+      Reshow();
+    }
   }
 
   // The X connection, unless SDL or Xlib already hold events read from it: then a
@@ -212,10 +301,47 @@ class SdlDisplay final : public Display {
   void SetTitle(std::string_view title) override { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
 
  private:
-  bool Fail(std::string* message) {
-    if (message)
-      *message = std::string("Cannot open a window: ") + SDL_GetError() + ". Use --headless to run without one.";
+  bool Fail(std::string* message, const std::string& why) {
+    if (message) *message = "Cannot open a window: " + why + ". Use --headless to run without one.";
     return false;
+  }
+
+  // The start size: the largest whole multiple of the page at 4:3 that fits the usable part
+  // of the screen the window opens on (in its pixels, so a high-density screen gets its
+  // share), centred there.
+  void PlaceWindow() {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);  // 0 when not known yet
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    const double dx = ww > 0 && pw > 0 ? static_cast<double>(pw) / ww : 1;
+    const double dy = wh > 0 && ph > 0 ? static_cast<double>(ph) / wh : 1;
+    const int availW = std::max(1, usable.w - left - right), availH = std::max(1, usable.h - top - bottom);
+    const PixelSize px = StartSize(static_cast<int>(availW * dx), static_cast<int>(availH * dy), integer_);
+    const int w = std::max(1, static_cast<int>(std::lround(px.w / dx)));
+    const int h = std::max(1, static_cast<int>(std::lround(px.h / dy)));
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, usable.x + left + std::max(0, (availW - w) / 2),
+                          usable.y + top + std::max(0, (availH - h) / 2));
+  }
+
+  // Whether the window surface can be drawn into: 32-bit pixels.
+  bool SurfaceUsable() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    return s && s->format && s->format->BytesPerPixel == 4;
+  }
+
+  bool UseRenderer() {
+    surfaceMode_ = false;
+    surface_ = nullptr;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    stale_ = true;
+    return renderer_ != nullptr;
   }
 
   void FindEventFd() {
@@ -238,43 +364,206 @@ class SdlDisplay final : public Display {
 #endif
   }
 
-  bool Upload(const Canvas& canvas, const std::array<uint32_t, 16>& lut) {
-    void* dst = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
+  // Takes the canvas's visible page into shown_ and sends what differs from what was shown.
+  void Show(const Canvas& canvas) {
+    const int height = canvas.Height();
+    std::array<Rgb, 16> palette;
+    for (int i = 0; i < 16; ++i) palette[i] = canvas.PaletteRgb(i);
     const uint8_t* src = canvas.Pixels(canvas.VisiblePage());
-    for (int y = 0; y < textureHeight_; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst) + static_cast<ptrdiff_t>(y) * pitch);
-      const uint8_t* in = src + static_cast<ptrdiff_t>(y) * Canvas::kWidth;
-      for (int x = 0; x < Canvas::kWidth; ++x) row[x] = lut[in[x] & 15];
+    const size_t bytes = static_cast<size_t>(Canvas::kWidth) * height;
+    if (height != shownHeight_ || !SamePalette(palette)) {
+      shownHeight_ = height;
+      shownPalette_ = palette;
+      stale_ = true;
     }
-    SDL_UnlockTexture(texture_);
-    shown_ = &canvas;
-    shownGeneration_ = canvas.Generation();
-    shownPage_ = canvas.VisiblePage();
-    shownLut_ = lut;
+    if (stale_) {
+      shown_.assign(src, src + bytes);
+      if (Ready()) DrawAll();
+      return;
+    }
+    if (!Ready()) return;
+    if (stale_) {  // the output changed under us: everything goes again
+      shown_.assign(src, src + bytes);
+      DrawAll();
+      return;
+    }
+    rects_.clear();
+    constexpr int w = Canvas::kWidth;
+    for (int y = 0; y < height;) {
+      const uint8_t* a = src + static_cast<size_t>(y) * w;
+      uint8_t* b = shown_.data() + static_cast<size_t>(y) * w;
+      if (std::memcmp(a, b, w) == 0) {
+        ++y;
+        continue;
+      }
+      // A run of changed rows, and the columns that changed in it.
+      const int y0 = y;
+      int x0 = w, x1 = 0;
+      for (; y < height; ++y) {
+        a = src + static_cast<size_t>(y) * w;
+        b = shown_.data() + static_cast<size_t>(y) * w;
+        if (std::memcmp(a, b, w) == 0) break;
+        int first = 0, last = w - 1;
+        while (a[first] == b[first]) ++first;
+        while (a[last] == b[last]) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        std::memcpy(b, a, w);
+      }
+      Convert(x0, x1, y0, y);
+    }
+    if (rects_.empty()) return;  // drawn over with the same pixels
+    if (rects_.size() > kMaxRects) {
+      SDL_Rect all = rects_[0];
+      for (const SDL_Rect& r : rects_) SDL_UnionRect(&all, &r, &all);
+      rects_.assign(1, all);
+    }
+    Send();
+  }
+
+  bool SamePalette(const std::array<Rgb, 16>& p) const {
+    for (int i = 0; i < 16; ++i)
+      if (p[i].r != shownPalette_[i].r || p[i].g != shownPalette_[i].g || p[i].b != shownPalette_[i].b) return false;
     return true;
   }
 
-  void Render() {
-    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    image_ = Letterbox(outW_, outH_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &image_);
-    SDL_RenderPresent(renderer_);
-    redraw_ = false;
+  // Makes the output ready for drawing: the surface (or the renderer's texture) of the
+  // window's present size, and the picture's geometry in it. A change marks everything stale.
+  bool Ready() {
+    int w = 0, h = 0;
+    if (surfaceMode_) {
+      SDL_Surface* s = SDL_GetWindowSurface(window_);
+      if (!s || s->format->BytesPerPixel != 4) {
+        if (!UseRenderer()) return false;
+        return Ready();
+      }
+      if (s != surface_) stale_ = true;
+      surface_ = s;
+      w = s->w;
+      h = s->h;
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      if (!texture_ || textureHeight_ != shownHeight_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, Canvas::kWidth,
+                                     shownHeight_);
+        textureHeight_ = texture_ ? shownHeight_ : 0;
+        if (!texture_) return false;
+        stale_ = true;
+      }
+    }
+    if (w != outW_ || h != outH_ || layoutHeight_ != shownHeight_ || layoutInteger_ != integer_) {
+      outW_ = w;
+      outH_ = h;
+      layoutHeight_ = shownHeight_;
+      layoutInteger_ = integer_;
+      Layout();
+      stale_ = true;
+    }
+    for (int i = 0; i < 16; ++i) {
+      const Rgb c = shownPalette_[i];
+      lut_[i] = surfaceMode_ ? SDL_MapRGB(surface_->format, c.r, c.g, c.b)
+                             : 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    return true;
   }
 
-  // Window coordinates to canvas pixels, undoing the letterbox; points on the black bars
-  // go to the nearest edge of the picture.
+  // Where each canvas column and row goes in the output (nearest pixel).
+  void Layout() {
+    const int height = std::max(1, layoutHeight_);
+    pic_ = PictureRect(outW_, outH_, height, integer_);
+    colOf_.resize(static_cast<size_t>(std::max(0, pic_.w)));
+    for (int X = 0; X < pic_.w; ++X) colOf_[X] = static_cast<int>(static_cast<int64_t>(X) * Canvas::kWidth / pic_.w);
+    colStart_.resize(Canvas::kWidth + 1);
+    for (int x = 0; x <= Canvas::kWidth; ++x)
+      colStart_[x] = static_cast<int>((static_cast<int64_t>(x) * pic_.w + Canvas::kWidth - 1) / Canvas::kWidth);
+    rowStart_.resize(static_cast<size_t>(height) + 1);
+    for (int y = 0; y <= height; ++y)
+      rowStart_[y] = static_cast<int>((static_cast<int64_t>(y) * pic_.h + height - 1) / height);
+  }
+
+  // Converts canvas columns x0..x1-1 of rows y0..y1-1 (as shown_ holds them) into the output,
+  // and notes the rectangle to send.
+  void Convert(int x0, int x1, int y0, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    constexpr int w = Canvas::kWidth;
+    if (!surfaceMode_) {
+      // The texture takes canvas pixels; the renderer scales them.
+      row_.resize(static_cast<size_t>(x1 - x0) * (y1 - y0));
+      uint32_t* out = row_.data();
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* in = shown_.data() + static_cast<size_t>(y) * w;
+        for (int x = x0; x < x1; ++x) *out++ = lut_[in[x] & 15];
+      }
+      const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+      SDL_UpdateTexture(texture_, &r, row_.data(), (x1 - x0) * 4);
+      rects_.push_back(r);
+      return;
+    }
+    const int X0 = colStart_[x0], X1 = colStart_[x1], Y0 = rowStart_[y0], Y1 = rowStart_[y1];
+    if (X1 <= X0 || Y1 <= Y0) return;  // a window too small to show these pixels
+    const bool lock = SDL_MUSTLOCK(surface_);
+    if (lock && SDL_LockSurface(surface_) != 0) return;
+    auto* base = static_cast<uint8_t*>(surface_->pixels);
+    const int pitch = surface_->pitch;
+    for (int y = y0; y < y1; ++y) {
+      const int ya = pic_.y + rowStart_[y], yb = pic_.y + rowStart_[y + 1];
+      if (ya >= yb) continue;
+      const uint8_t* in = shown_.data() + static_cast<size_t>(y) * w;
+      auto* first = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(ya) * pitch) + pic_.x;
+      for (int X = X0; X < X1; ++X) first[X] = lut_[in[colOf_[X]] & 15];
+      for (int yy = ya + 1; yy < yb; ++yy)
+        std::memcpy(reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(yy) * pitch) + pic_.x + X0, first + X0,
+                    static_cast<size_t>(X1 - X0) * 4);
+    }
+    if (lock) SDL_UnlockSurface(surface_);
+    rects_.push_back({pic_.x + X0, pic_.y + Y0, X1 - X0, Y1 - Y0});
+  }
+
+  // The whole window again: black bars and every row of the page.
+  void DrawAll() {
+    stale_ = false;
+    rects_.clear();
+    if (surfaceMode_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    Convert(0, Canvas::kWidth, 0, shownHeight_);
+    rects_.assign(1, {0, 0, outW_, outH_});
+    Send();
+  }
+
+  // Puts the converted rectangles on the screen.
+  void Send() {
+    ++frames_;
+    if (surfaceMode_) {
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+      return;
+    }
+    Reshow();
+  }
+
+  // Shows again what the output holds (the desktop uncovered the window).
+  void Reshow() {
+    if (surfaceMode_) {
+      if (surface_) SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    if (!texture_) return;
+    const SDL_Rect dst{pic_.x, pic_.y, pic_.w, pic_.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Window coordinates to canvas pixels, undoing the picture's placement; points on the
+  // black bars go to the nearest edge of the picture.
   void ToCanvas(int wx, int wy, MouseEvent& m) const {
     int winW = 0, winH = 0, w = 0, h = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (winW <= 0 || winH <= 0 || w <= 0 || h <= 0) return;
-    SDL_Rect img = Letterbox(w, h);
-    const int height = textureHeight_ > 0 ? textureHeight_ : 350;
+    const int height = shownHeight_ > 0 ? shownHeight_ : 350;
+    const PixelRect img = PictureRect(w, h, height, integer_);
+    if (img.w <= 0 || img.h <= 0) return;
     // Output pixels per window unit differ on high-density screens.
     const int64_t ox = static_cast<int64_t>(wx) * w / winW - img.x;
     const int64_t oy = static_cast<int64_t>(wy) * h / winH - img.y;
@@ -324,6 +613,18 @@ class SdlDisplay final : public Display {
       case SDLK_DELETE: return ext(keys::kDel);
       default: break;
     }
+    // F11 and F12 are the window's own (the PC keyboard the program knows ends at F10):
+    // full screen, and whole-pixel scaling.
+    if (k.sym == SDLK_F11 || k.sym == SDLK_F12) {
+      if (shift || ctrl || alt) return;
+      if (k.sym == SDLK_F11) {
+        ToggleFullscreen();
+      } else {
+        integer_ = !integer_;
+        stale_ = true;
+      }
+      return;
+    }
     if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
       if (ctrl || alt) return;
       const int n = k.sym - SDLK_F1;
@@ -354,20 +655,40 @@ class SdlDisplay final : public Display {
       SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
   SDL_Window* window_ = nullptr;
+  bool videoUp_ = false;
+  bool integer_ = false;  // whole output pixels per canvas pixel (F12 switches)
+  bool rendererAsked_ = false;
+  // The output: the window surface, or a renderer and its texture of the page's size.
+  bool surfaceMode_ = true;
+  SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool videoUp_ = false;
   int textureHeight_ = 0;
-  // What the texture holds: which canvas, at which generation, page and palette.
-  const Canvas* shown_ = nullptr;
-  uint64_t shownGeneration_ = 0;
-  int shownPage_ = -1;
-  std::array<uint32_t, 16> shownLut_{};
-  // What the window shows: the output size it was drawn for and where the picture went.
-  int outW_ = 0, outH_ = 0;
-  SDL_Rect image_{0, 0, kInitialWidth, kInitialHeight};
-  bool redraw_ = false;
+  // What the window shows: the page's pixels as last sent, its height and palette.
+  std::vector<uint8_t> shown_;
+  int shownHeight_ = 0;
+  std::array<Rgb, 16> shownPalette_{};
+  // The canvas and generation last looked at, and whether a change waits for its frame.
+  const Canvas* canvas_ = nullptr;
+  uint64_t generation_ = 0;
+  bool pending_ = false;
+  bool stale_ = true;  // the whole window is to be drawn again
+  Steady::time_point lastFrame_{};
+  uint64_t frames_ = 0;
+  // The output's size and the picture's place in it; where each canvas column and row goes.
+  int outW_ = 0, outH_ = 0, layoutHeight_ = 0;
+  bool layoutInteger_ = false;
+  PixelRect pic_;
+  std::vector<int> colOf_, colStart_, rowStart_;
+  std::array<uint32_t, 16> lut_{};  // the palette in the output's pixel format
+  std::vector<SDL_Rect> rects_;     // the parts of this frame
+  std::vector<uint32_t> row_;       // converted pixels for the texture
   bool closeRequested_ = false;
   int xFd_ = -1;
   int readyFd_ = -1;
@@ -376,8 +697,8 @@ class SdlDisplay final : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeSdlDisplay(std::string* message) {
-  auto display = std::make_unique<SdlDisplay>();
+std::unique_ptr<Display> MakeSdlDisplay(std::string* message, const WindowOptions& options) {
+  auto display = std::make_unique<SdlDisplay>(options);
   if (!display->Open(message)) return nullptr;
   return display;
 }

@@ -1,6 +1,7 @@
 // The SDL speaker: square-wave tones queued on an SDL audio device, recorded as every
 // speaker records them. Part of the SDL backend (zova_sdl), with the window.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,23 @@ namespace zova::platform {
 namespace {
 
 constexpr double kTicksPerSecond = 18.2;
+
+void SayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints a screenful of complaints when the machine has no sound card (SDL asks it when
+// no sound server answers). The speaker is then silent, which is no error: ALSA's error
+// handler is made one that says nothing, in the library SDL loads itself (loaded here first,
+// and kept).
+void QuietAlsa() {
+  static void* alsa = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return lib;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(&SayNothing);
+    return lib;
+  }();
+  (void)alsa;
+}
 constexpr double kLowestAudible = 37;  // the speaker's lowest tone; below it is a rest
 
 // Square-wave tones queued on an SDL audio device opened on first use.
@@ -60,6 +78,7 @@ class SdlSpeaker : public Speaker {
   }
 
   bool Start() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = 22050;

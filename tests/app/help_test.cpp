@@ -27,7 +27,8 @@ TEST(HelpPages, KeysPageListsTheAlternateKeysAndTheMenus) {
   for (const char* text : {"ALTERNATE KEYS:", "alt-A  ALL DX call areas", "alt-E  Erase ALL bulletins",
                            "alt-S  SETUP", "ctrl-N NETCON", "LESS USED KEYS:", "F7     25 or 43 line screen",
                            "Z      cycle objects", "C  CONTROLS: Bands> DR Filters> K/m Log Xmt Uplnks cW",
-                           "J  SHOW JUST: Latest Mobiles WX or Symbol", "W  WX cmds:"})
+                           "J  SHOW JUST: Latest Mobiles WX or Symbol", "W  WX cmds:", "MOUSE",
+                           "right: the ZOOM bar (left on a factor zooms)"})
     EXPECT_NE(dump.find(text), std::string::npos) << text;
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/keydispatch.h"
 #include "app/listcmds.h"
+#include "lists/pages.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "geo/geometry.h"
@@ -126,6 +128,52 @@ TEST_F(ListCmdsTest, PListHookedCommandsKillUplinkTrackAndMark) {
   Keys({"D"});
   PCmds(s, up);
   EXPECT_EQ(s.tbl.PList[up].cols(1, 7), "UPLINK2");
+}
+
+TEST_F(ListCmdsTest, AWindowClickSelectsARowAndAClickOnTheSelectedRowOpensItsCommands) {
+  auto& s = st();
+  const int one = Add("K1ONE", 38.4f, 97.4f), two = Add("K2TWO", 38.3f, 97.3f), three = Add("K3THREE", 38.2f, 97.2f);
+  s.core.LastCmd = "P";
+  ShowPosits(s);
+  const int h = s.scr().CellHeight();
+  // A click anywhere in text row r (the frame of a selected row r is drawn from y (r-1) x h).
+  auto click = [&](int row, int x = 300) {
+    ts_.plat().mouse().push_back({platform::MouseEvent::LeftDown, x, (row - 1) * h + h / 2});
+    return app::KeyDispatch(s);
+  };
+  auto framed = [&](int row) { return s.scr().Point(0, (row - 1) * h) == 14 && s.scr().Point(639, row * h - 1) == 14; };
+  const int rowOf[] = {0, 6 + one, 6 + two, 6 + three};  // row 6 is entry 0, the own station
+  Keys({"T"});  // typed ahead: only a menu takes it
+  ASSERT_TRUE(click(rowOf[2]));
+  EXPECT_TRUE(framed(rowOf[2]));
+  EXPECT_EQ(SelectedIndex(s), two);
+  EXPECT_EQ(s.tbl.TrackIdx, -1) << "a first click only selects";
+  // Another row: the frame moves there.
+  ASSERT_TRUE(click(rowOf[3], 20));
+  EXPECT_FALSE(framed(rowOf[2]));
+  EXPECT_TRUE(framed(rowOf[3]));
+  EXPECT_EQ(SelectedIndex(s), three);
+  // Rows that hold no line (the title, the rule, below the list) change nothing.
+  for (int row : {2, 5, rowOf[3] + 1}) {
+    ASSERT_TRUE(click(row)) << row;
+    EXPECT_EQ(SelectedIndex(s), three) << row;
+    EXPECT_EQ(s.tbl.TrackIdx, -1) << row;
+  }
+  // A click on the selected row opens its commands: T (typed ahead) tracks it.
+  ASSERT_TRUE(click(rowOf[3]));
+  EXPECT_EQ(s.tbl.TrackIdx, three);
+  EXPECT_FALSE(s.plat.KeyWaiting());
+  // Enter acts on the row a click selected, as on one the arrows selected.
+  ASSERT_TRUE(click(rowOf[1]));
+  Keys({std::string(1, keys::kEnter), "T"});
+  app::KeyDispatch(s);
+  EXPECT_EQ(s.tbl.TrackIdx, one);
+  // On a page without lines to select a click is the Enter it came as.
+  s.pages.Page = Page::Msgs;
+  s.view.clickRow = 0;
+  ASSERT_TRUE(click(8));
+  EXPECT_EQ(s.core.LastKey, std::string(1, keys::kEnter));
+  EXPECT_EQ(s.view.clickRow, 0);
 }
 
 }  // namespace

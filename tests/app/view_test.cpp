@@ -562,7 +562,7 @@ TEST_F(MouseTest, RightButtonOpensTheZoomBarOverTheMap) {
   EXPECT_EQ(At(12, 27, 29), std::string(29, ' '));
 }
 
-TEST_F(ViewTest, WindowMouseMovesTheCursorUnderThePointerAndClicksAsKeys) {
+TEST_F(ViewTest, WindowMouseDragsTheCursorAndClicksAsKeys) {
   struct Case {
     bool tilt;
     int x, y;
@@ -572,7 +572,8 @@ TEST_F(ViewTest, WindowMouseMovesTheCursorUnderThePointerAndClicksAsKeys) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.tilt ? " tilted" : ""));
     SetView(38, 77, 64);
     v().TiltView = c.tilt;
-    // A run of moves: only the last counts.
+    // A drag (the window reports moves only with the left button held): only the last
+    // position of a run counts.
     ts_.plat().mouse().push_back({platform::MouseEvent::Move, 10, 10});
     ts_.plat().mouse().push_back({platform::MouseEvent::Move, c.x, c.y});
     EXPECT_FALSE(KeyDispatch(st()));
@@ -604,6 +605,32 @@ TEST_F(ViewTest, WindowMouseMovesTheCursorUnderThePointerAndClicksAsKeys) {
   EXPECT_EQ(v().Range, 8);
   EXPECT_FLOAT_EQ(v().CenLat, lat);
   EXPECT_FLOAT_EQ(v().CenLon, lon);
+}
+
+TEST_F(ViewTest, TheWheelZoomsTheMapAndPagesAList) {
+  struct Case {
+    Page page;
+    platform::MouseEvent::Kind kind;
+    std::string key;  // what it is taken for
+    float range;      // the map's range after it
+  };
+  using platform::MouseEvent;
+  const Case cases[] = {
+      {Page::Map, MouseEvent::WheelUp, keys::Ext(keys::kPgDn), 32},     // forward: in
+      {Page::Map, MouseEvent::WheelDown, keys::Ext(keys::kPgUp), 128},  // back: out
+      {Page::Posits, MouseEvent::WheelUp, keys::Ext(keys::kPgUp), 64},
+      {Page::Posits, MouseEvent::WheelDown, keys::Ext(keys::kPgDn), 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << PageName(c.page) << " " << c.kind);
+    SetView(38, 77, 64);
+    st().pages.Page = c.page;
+    st().core.LastCmd = c.page == Page::Map ? " " : "P";
+    ts_.plat().mouse().push_back({c.kind, 320, 175});
+    ASSERT_TRUE(KeyDispatch(st()));
+    EXPECT_EQ(st().core.LastKey, c.key);
+    EXPECT_EQ(v().Range, c.range);
+  }
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ inline int RunZova(const std::vector<std::string>& args, const TempDir& tmp, std
 
 // A live station for the tests: a station directory with the demo's configuration
 // (callsign N0DEMO, TNC on COM1), tncsim on a pseudo-terminal or a TCP port (feed on its
-// standard input, its log in LogText()) and zova headless on it, its script on standard
-// input.
+// standard input, its log in LogText()) and zova on it (headless, or in its window), its
+// script on standard input.
 class LiveStation {
  public:
   explicit LiveStation(const TempDir& tmp) : tmp_(tmp), dir_(tmp / "station"), link_(tmp / "tnc") {}
@@ -313,6 +313,8 @@ class LiveStation {
   // (tncsim --tcp, zova --com1 tcp:...) instead of a pseudo-terminal.
   bool kiss = false;
   bool tcp = false;
+  // zova opens its window (on the DISPLAY of the environment) instead of running headless.
+  bool window = false;
   // Fills the directory, starts both programs and waits until the station has started (and
   // flushed what the TNC said while it was initialised). Returns an error text, "" when ready.
   // tncArgs go to tncsim as well; configLines replaces lines of the demo configuration
@@ -337,8 +339,9 @@ class LiveStation {
     tncArgs_ = tncArgs;
     std::string error = StartTnc(tcp ? "127.0.0.1:0" : "");
     if (!error.empty()) return error;
-    std::vector<std::string> zargs{"--headless", "--dir", dir_.string(), "--com1",
-                                   tcp ? "tcp:" + tcpAddress_ : link_.string(), "--script", "-"};
+    std::vector<std::string> zargs{"--dir", dir_.string(), "--com1", tcp ? "tcp:" + tcpAddress_ : link_.string(),
+                                   "--script", "-"};
+    if (!window) zargs.insert(zargs.begin(), "--headless");
     if (kiss) zargs.push_back("--kiss");
     zargs.insert(zargs.end(), zovaArgs.begin(), zovaArgs.end());
     zova_ = std::make_unique<Process>(ZOVA_BIN, WithClockStart(zargs), tmp_ / "zova.out");

@@ -1,128 +1,42 @@
-// The SDL window backend: key and mouse translation, the event descriptor and what the
-// window shows. Without a DISPLAY the tests start their own Xvfb server and stop it after.
+// The SDL window backend: its start size, what the window shows (read back from the X
+// server), its frame limit, key and mouse translation and the event descriptor, and the
+// refusal to run unseen. Without a DISPLAY the tests start their own Xvfb server (a
+// 1920x1080 screen) and stop it after.
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/canvas.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/window_geometry.h"
+#include "scoped_env.h"
+#include "xvfb.h"
+
+// Xlib (also through SDL_syswm.h) last, and its macros that clash with names elsewhere taken
+// back.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#undef None
+#undef Bool
+#undef Status
 
 namespace zova::platform {
 namespace {
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+using test::ScopedEnv;
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string file = dirs.substr(start, end - start) + "/" + program;
-    if (access(file.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-// An Xvfb server of our own, started when the environment has no display.
-class XServer {
- public:
-  // Empty when a display is usable, else why the tests cannot run.
-  std::string Start() {
-    if (std::getenv("DISPLAY")) return "";
-    if (!OnPath("Xvfb")) return "Xvfb is not installed and DISPLAY is not set";
-    int n = 90 + getpid() % 50;
-    for (int attempt = 0; attempt < 20; ++attempt, ++n) {
-      if (Exists(Socket(n)) || Exists(Lock(n))) continue;
-      if (Launch(n)) {
-        display_ = n;
-        setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
-        return "";
-      }
-    }
-    return "Xvfb did not start";
-  }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-    if (display_ >= 0) unsetenv("DISPLAY");
-  }
-
-  // A display number nobody serves.
-  static int Unused() {
-    int n = 60;
-    while (Exists(Socket(n)) || Exists(Lock(n))) ++n;
-    return n;
-  }
-
- private:
-  static std::string Socket(int n) { return "/tmp/.X11-unix/X" + std::to_string(n); }
-  static std::string Lock(int n) { return "/tmp/.X" + std::to_string(n) + "-lock"; }
-
-  // Starts Xvfb on :n and waits (at most 5 s) until it serves: its socket exists and the
-  // lock file names our child, so a server another process started at the same moment is
-  // not taken for ours.
-  bool Launch(int n) {
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      int null = open("/dev/null", O_RDWR);
-      if (null >= 0) {
-        dup2(null, 1);
-        dup2(null, 2);
-      }
-      std::string name = ":" + std::to_string(n);
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid, nullptr, WNOHANG) == pid) return false;  // it gave up (display taken)
-      if (Exists(Socket(n))) {
-        std::ifstream lock(Lock(n));
-        long owner = 0;
-        if (lock >> owner && owner == pid) {
-          pid_ = pid;
-          return true;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    return false;
-  }
-
-  pid_t pid_ = -1;
-  int display_ = -1;
-};
-
-XServer server;
+test::Xvfb server;
 std::string skipReason;
 
 SDL_Window* TheWindow() {
@@ -131,12 +45,40 @@ SDL_Window* TheWindow() {
   return nullptr;
 }
 
+// A pixel of the window as the X server shows it (or, on another driver, as the window
+// surface holds it).
 SDL_Color ReadPixel(int x, int y) {
-  SDL_Renderer* r = SDL_GetRenderer(TheWindow());
-  Uint32 px = 0;
-  SDL_Rect one{x, y, 1, 1};
-  EXPECT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
-  return {Uint8(px >> 16), Uint8(px >> 8), Uint8(px), 255};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(TheWindow(), &info) && info.subsystem == SDL_SYSWM_X11) {
+    XImage* img = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    EXPECT_NE(img, nullptr) << "at " << x << "," << y;
+    if (!img) return {};
+    unsigned long px = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    return {Uint8(px >> 16), Uint8(px >> 8), Uint8(px), 255};
+  }
+  SDL_Surface* s = SDL_GetWindowSurface(TheWindow());
+  Uint32 px = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+  SDL_Color c{};
+  SDL_GetRGB(px, s->format, &c.r, &c.g, &c.b);
+  return c;
+}
+
+// Paints the whole window in one colour behind the backend's back, to see what it sends.
+void PaintWindow(Uint8 r, Uint8 g, Uint8 b) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(TheWindow(), &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  ::Display* d = info.info.x11.display;
+  GC gc = XCreateGC(d, info.info.x11.window, 0, nullptr);
+  XSetForeground(d, gc, (unsigned long){r} << 16 | (unsigned long){g} << 8 | b);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(TheWindow(), &w, &h);
+  XFillRectangle(d, info.info.x11.window, gc, 0, 0, w, h);
+  XFreeGC(d, gc);
+  XSync(d, 0);
 }
 
 #define EXPECT_PIXEL(x, y, rgb)                         \
@@ -153,19 +95,46 @@ void Block(Canvas& c, int x, int y, int size, int colour) {
     for (int i = 0; i < size; ++i) c.PSet(x + i, y + j, colour);
 }
 
+bool OnX11() { return std::string(SDL_GetCurrentVideoDriver()) == "x11"; }
+
+// Our own server when there is no display, so the screen is 1920x1080.
+void StartServer() {
+  if (std::getenv("DISPLAY") || !skipReason.empty() || server.Running()) return;
+  skipReason = server.Start("1920x1080x24");
+  if (skipReason.empty()) setenv("DISPLAY", server.Name().c_str(), 1);
+}
+
+void StopServer() {
+  if (!server.Running()) return;
+  server.Stop();
+  unsetenv("DISPLAY");
+}
+
 class SdlDisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    skipReason = server.Start();
-    // The software renderer's read-back is exact, so pixel checks do not depend on a GPU.
+    StartServer();
+    // In a renderer (a high-density screen) the software one, so pixel checks do not
+    // depend on a GPU.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
-  static void TearDownTestSuite() { server.Stop(); }
+  static void TearDownTestSuite() { StopServer(); }
+
+  // How the window is opened for each test.
+  virtual WindowOptions Options() const { return {}; }
 
   void SetUp() override {
     if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+    Open(Options());
+    // The tests below draw into a 960 x 720 window.
+    Resize(960, 720);
+  }
+  void TearDown() override { display_.reset(); }
+
+  void Open(const WindowOptions& options = {}) {
+    display_.reset();
     std::string message;
-    display_ = MakeSdlDisplay(&message);
+    display_ = MakeSdlDisplay(&message, options);
     ASSERT_TRUE(display_) << message;
     // Let the window's own start-up events (map, expose, focus) pass.
     for (int i = 0; i < 3; ++i) {
@@ -175,9 +144,19 @@ class SdlDisplayTest : public ::testing::Test {
     keys_.clear();
     mouse_.clear();
   }
-  void TearDown() override { display_.reset(); }
 
   void Pump() { display_->Pump(keys_, mouse_); }
+
+  // Presents the canvas and, when the frame limit holds the change back, waits for its
+  // frame as the platform's wait does.
+  void Show(const Canvas& canvas) {
+    display_->Present(canvas);
+    for (int i = 0; i < 100 && std::isfinite(display_->NextFrameIn()); ++i) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(display_->NextFrameIn() + 0.001));
+      display_->Present(canvas);
+    }
+    EXPECT_FALSE(std::isfinite(display_->NextFrameIn()));
+  }
 
   static void PushKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
     SDL_Event ev{};
@@ -203,24 +182,36 @@ class SdlDisplayTest : public ::testing::Test {
     ev.button.y = y;
     ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
   }
-  static void PushMotion(int x, int y) {
+  static void PushMotion(int x, int y, Uint32 buttons) {
     SDL_Event ev{};
     ev.type = SDL_MOUSEMOTION;
     ev.motion.x = x;
     ev.motion.y = y;
+    ev.motion.state = buttons;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+  static void PushWheel(int notches, bool flipped = false) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEWHEEL;
+    ev.wheel.y = notches;
+    ev.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    ev.wheel.mouseX = 480;
+    ev.wheel.mouseY = 360;
     ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
   }
 
-  // Resizes the window and waits (at most 2 s) until the renderer has the new size.
+  // Resizes the window and waits (at most 2 s) until it has the new size in pixels.
   void Resize(int w, int h) {
     SDL_SetWindowSize(TheWindow(), w, h);
-    SDL_Renderer* r = SDL_GetRenderer(TheWindow());
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     int ow = 0, oh = 0;
     while (std::chrono::steady_clock::now() < deadline) {
       Pump();
-      SDL_GetRendererOutputSize(r, &ow, &oh);
-      if (ow == w && oh == h) return;
+      SDL_GetWindowSizeInPixels(TheWindow(), &ow, &oh);
+      if (ow == w && oh == h) {
+        Pump();
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     FAIL() << "window stayed " << ow << "x" << oh;
@@ -231,20 +222,53 @@ class SdlDisplayTest : public ::testing::Test {
   std::deque<MouseEvent> mouse_;
 };
 
+// What the window shows, through the window surface and through a renderer.
+class SdlPictureTest : public SdlDisplayTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  WindowOptions Options() const override { return {.integerScale = false, .renderer = GetParam()}; }
+  bool ThroughRenderer() const { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Output, SdlPictureTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Renderer" : "Surface"; });
+
+TEST_F(SdlDisplayTest, StartsAtTheLargestWholeMultipleThatFitsTheScreen) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  struct Case {
+    bool integer;
+    PixelSize onOurScreen;  // on the tests' own 1920 x 1080 server
+  };
+  const Case cases[] = {
+      {false, {1280, 960}},   // twice 640 x 480; three times would be 1440 high
+      {true, {1280, 1050}},  // 2 x 3 pixels a pixel: 1050 lines of 350, near 4:3
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.integer ? "integer" : "smooth");
+    Open({.integerScale = c.integer});
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(TheWindow(), &w, &h);
+    SDL_GetWindowPosition(TheWindow(), &x, &y);
+    EXPECT_EQ((PixelSize{w, h}), StartSize(usable.w, usable.h, c.integer));
+    if (server.Running()) {
+      EXPECT_EQ((PixelSize{w, h}), c.onOurScreen);
+      EXPECT_EQ(x, (1920 - w) / 2);  // centred
+      EXPECT_EQ(y, (1080 - h) / 2);
+    }
+    EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_SHOWN);
+  }
+}
+
 TEST_F(SdlDisplayTest, OpensAWindowWithAnEventDescriptor) {
   EXPECT_FALSE(display_->Headless());
   SDL_Window* w = TheWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(w), "ZOVA");
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(w, &ww, &wh);
-  EXPECT_EQ(ww, 960);
-  EXPECT_EQ(wh, 720);
-  EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
   display_->SetTitle("ZOVA N0CALL");
   EXPECT_STREQ(SDL_GetWindowTitle(w), "ZOVA N0CALL");
 
-  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+  if (OnX11()) {
     int fd = display_->EventFd();
     ASSERT_GE(fd, 0);
     EXPECT_NE(fcntl(fd, F_GETFD), -1);
@@ -360,12 +384,14 @@ TEST_F(SdlDisplayTest, AltLetterSwallowsItsTextButAltGrCharactersPass) {
 
 TEST_F(SdlDisplayTest, MouseEventsComeInCanvasPixels) {
   Canvas canvas;
-  display_->Present(canvas);
+  Show(canvas);
   PushButton(SDL_BUTTON_RIGHT, 480, 360);
   PushButton(SDL_BUTTON_MIDDLE, 10, 10);  // not used by the program
   PushButton(SDL_BUTTON_LEFT, 0, 0);
-  PushMotion(100, 100);
-  PushMotion(959, 719);  // a run of moves leaves its last one
+  PushMotion(300, 300, 0);  // pointing only: no event
+  PushMotion(100, 100, SDL_BUTTON_LMASK);
+  PushMotion(959, 719, SDL_BUTTON_LMASK);  // a run of drags leaves its last one
+  PushMotion(500, 500, SDL_BUTTON_RMASK);  // the right button does not drag
   Pump();
   ASSERT_EQ(mouse_.size(), 3u);
   EXPECT_EQ(mouse_[0].kind, MouseEvent::RightDown);
@@ -395,32 +421,62 @@ TEST_F(SdlDisplayTest, MouseEventsComeInCanvasPixels) {
   EXPECT_EQ(mouse_[2].y, 340);
 }
 
-TEST_F(SdlDisplayTest, PresentShowsTheVisiblePageThroughThePalette) {
+TEST_F(SdlDisplayTest, TheWheelGivesANotchAnEvent) {
+  struct Case {
+    int y;
+    bool flipped;
+    std::deque<MouseEvent::Kind> kinds;
+  };
+  const Case cases[] = {
+      {1, false, {MouseEvent::WheelUp}},
+      {-2, false, {MouseEvent::WheelDown, MouseEvent::WheelDown}},
+      {1, true, {MouseEvent::WheelDown}},  // "natural" scrolling: the wheel turned away
+      {9, false, {MouseEvent::WheelUp, MouseEvent::WheelUp, MouseEvent::WheelUp}},
+      {0, false, {}},  // sideways
+  };
+  for (const auto& c : cases) {
+    PushWheel(c.y, c.flipped);
+    Pump();
+    std::deque<MouseEvent::Kind> got;
+    for (const auto& m : mouse_) {
+      got.push_back(m.kind);
+      EXPECT_EQ(m.x, 320) << c.y;
+      EXPECT_EQ(m.y, 175) << c.y;
+    }
+    EXPECT_EQ(got, c.kinds) << c.y << (c.flipped ? " flipped" : "");
+    mouse_.clear();
+  }
+}
+
+TEST_P(SdlPictureTest, PresentShowsTheVisiblePageThroughThePalette) {
   Canvas canvas;
   canvas.SetPalette(0, 1);  // a blue background tells the picture from the black bars
   Block(canvas, 100, 100, 8, 12);
-  display_->Present(canvas);
+  Show(canvas);
   // 640 x 350 stretched to 960 x 720: x by 1.5, y by 720/350.
   EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(12));
   EXPECT_PIXEL(10, 10, canvas.PaletteRgb(0));
   EXPECT_PIXEL(959, 719, canvas.PaletteRgb(0));
 
-  // Nothing changed: Present leaves the window alone (paint it over to see).
-  SDL_Renderer* r = SDL_GetRenderer(TheWindow());
-  SDL_SetRenderDrawColor(r, 0, 255, 0, 255);
-  SDL_RenderClear(r);
-  SDL_RenderPresent(r);
-  display_->Present(canvas);
-  EXPECT_PIXEL(10, 10, (Rgb{0, 255, 0}));
-
   // A change on the page is shown; so is a palette change.
   Block(canvas, 100, 100, 8, 14);
-  display_->Present(canvas);
+  Show(canvas);
   EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(14));
   EXPECT_PIXEL(10, 10, canvas.PaletteRgb(0));
   canvas.SetPalette(14, 4);
-  display_->Present(canvas);
+  Show(canvas);
   EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(14));
+  // The other page, once it is the visible one.
+  canvas.SetPages(1, 0);
+  Block(canvas, 300, 200, 6, 10);
+  Show(canvas);
+  EXPECT_PIXEL(303 * 3 / 2, 203 * 720 / 350, canvas.PaletteRgb(0));
+  canvas.SetPages(1, 1);
+  Show(canvas);
+  EXPECT_PIXEL(303 * 3 / 2, 203 * 720 / 350, canvas.PaletteRgb(10));
+  EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(0));
+  canvas.SetPages(0, 0);
+  Show(canvas);
 
   // A resized window is redrawn by the events alone, letterboxed into 1200 x 720.
   Resize(1200, 720);
@@ -435,10 +491,107 @@ TEST_F(SdlDisplayTest, PresentShowsTheVisiblePageThroughThePalette) {
   EXPECT_PIXEL(104 * 3 / 2, 90 + 104 * 720 / 350, canvas.PaletteRgb(14));
 }
 
-TEST_F(SdlDisplayTest, PresentsA200LineCanvas) {
+TEST_P(SdlPictureTest, OnlyWhatChangedIsSent) {
+  if (!OnX11()) GTEST_SKIP() << "paints the window through X";
+  Canvas canvas;
+  canvas.SetPalette(0, 1);
+  Show(canvas);
+  const uint64_t frames = display_->FramesShown();
+  // Nothing changed, or drawn over with the same pixels: no frame goes out (the window,
+  // painted over behind the backend's back, stays as painted).
+  PaintWindow(0, 255, 0);
+  Show(canvas);
+  Block(canvas, 100, 100, 8, 0);
+  Show(canvas);
+  EXPECT_EQ(display_->FramesShown(), frames);
+  EXPECT_PIXEL(10, 10, (Rgb{0, 255, 0}));
+  // A change goes out as the rows and columns it touched, and nothing else (a renderer
+  // draws its whole window).
+  Block(canvas, 100, 100, 8, 12);
+  Show(canvas);
+  EXPECT_EQ(display_->FramesShown(), frames + 1);
+  EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(12));
+  const Rgb elsewhere = ThroughRenderer() ? canvas.PaletteRgb(0) : Rgb{0, 255, 0};
+  EXPECT_PIXEL(10, 10, elsewhere);
+  EXPECT_PIXEL(104 * 3 / 2, 10, elsewhere);
+  EXPECT_PIXEL(10, 104 * 720 / 350, elsewhere);
+  PaintWindow(0, 255, 0);
+  // The desktop uncovering the window has it put back whole.
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ev.window.windowID = SDL_GetWindowID(TheWindow());
+  ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  Pump();
+  EXPECT_PIXEL(10, 10, canvas.PaletteRgb(0));
+}
+
+TEST_P(SdlPictureTest, AtMostSixtyFramesASecond) {
+  Canvas canvas;
+  Show(canvas);
+  const uint64_t frames = display_->FramesShown();
+  // Half a second of changes as fast as they come: each frame shows the latest.
+  const auto start = std::chrono::steady_clock::now();
+  int colour = 1, changes = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) {
+    colour = colour % 15 + 1;
+    Block(canvas, 200, 100, 4, colour);
+    display_->Present(canvas);
+    ++changes;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const uint64_t shown = display_->FramesShown() - frames;
+  EXPECT_GT(changes, 200);
+  EXPECT_GE(shown, 1u);
+  EXPECT_LE(shown, static_cast<uint64_t>(seconds * 60) + 2);
+  // The last change waits for its frame, which the next call after it is due shows.
+  EXPECT_LE(display_->NextFrameIn(), 1.0 / 60 + 1e-3);
+  Show(canvas);
+  EXPECT_PIXEL(202 * 3 / 2, 102 * 720 / 350, canvas.PaletteRgb(colour));
+}
+
+TEST_P(SdlPictureTest, F12ScalesInWholePixels) {
+  Canvas canvas;
+  canvas.SetPalette(0, 1);
+  Block(canvas, 100, 100, 8, 12);
+  Show(canvas);
+  PushKey(SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE);
+  Pump();
+  EXPECT_TRUE(keys_.empty()) << "the window's own key";
+  // 960 x 720 in whole pixels: 1 x 2 output pixels a pixel, 640 x 700 at (160, 10).
+  EXPECT_PIXEL(159, 360, (Rgb{0, 0, 0}));
+  EXPECT_PIXEL(160, 10, canvas.PaletteRgb(0));
+  EXPECT_PIXEL(799, 709, canvas.PaletteRgb(0));
+  EXPECT_PIXEL(480, 715, (Rgb{0, 0, 0}));
+  for (int dy = 0; dy < 16; ++dy) EXPECT_PIXEL(160 + 100, 10 + 200 + dy, canvas.PaletteRgb(12));
+  EXPECT_PIXEL(160 + 100, 10 + 216, canvas.PaletteRgb(0));
+  EXPECT_PIXEL(160 + 99, 10 + 200, canvas.PaletteRgb(0));
+  PushButton(SDL_BUTTON_LEFT, 160 + 320, 10 + 351);
+  Pump();
+  ASSERT_EQ(mouse_.size(), 1u);
+  EXPECT_EQ(mouse_[0].x, 320);
+  EXPECT_EQ(mouse_[0].y, 175);
+  // Again: the smooth picture.
+  PushKey(SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE);
+  Pump();
+  EXPECT_PIXEL(10, 10, canvas.PaletteRgb(0));
+  EXPECT_PIXEL(104 * 3 / 2, 104 * 720 / 350, canvas.PaletteRgb(12));
+}
+
+TEST_F(SdlDisplayTest, F11IsFullScreen) {
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE);
+  Pump();
+  EXPECT_TRUE(keys_.empty()) << "the window's own key";
+  EXPECT_TRUE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE);
+  Pump();
+  EXPECT_FALSE(SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_P(SdlPictureTest, PresentsA200LineCanvas) {
   Canvas canvas(ScreenMode::Ega200);
   Block(canvas, 300, 50, 4, 10);
-  display_->Present(canvas);
+  Show(canvas);
   // 200 lines stretched to 720: 3.6 window rows a line.
   EXPECT_PIXEL(302 * 3 / 2, 52 * 720 / 200, canvas.PaletteRgb(10));
   EXPECT_PIXEL(298 * 3 / 2, 52 * 720 / 200, canvas.PaletteRgb(0));
@@ -469,21 +622,40 @@ TEST_F(SdlDisplayTest, QuitIsReported) {
 }
 
 TEST(SdlDisplay, NoDisplayGivesAMessage) {
-  const char* oldDisplay = std::getenv("DISPLAY");
-  std::string saved = oldDisplay ? oldDisplay : "";
-  setenv("DISPLAY", (":" + std::to_string(XServer::Unused())).c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  StartServer();  // so that there is a display to hide
+  ScopedEnv display("DISPLAY", ":" + std::to_string(test::Xvfb::Unused()));
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   std::string message;
-  auto display = MakeSdlDisplay(&message);
-  unsetenv("SDL_VIDEODRIVER");
-  if (oldDisplay)
-    setenv("DISPLAY", saved.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  EXPECT_EQ(display, nullptr);
+  auto window = MakeSdlDisplay(&message);
+  EXPECT_EQ(window, nullptr);
   EXPECT_TRUE(message.starts_with("Cannot open a window: ")) << message;
   EXPECT_TRUE(message.ends_with(". Use --headless to run without one.")) << message;
   EXPECT_GT(message.size(), std::string("Cannot open a window: . Use --headless to run without one.").size());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST(SdlDisplay, NeverRunsUnseenUnlessADriverIsNamed) {
+  ScopedEnv noX("DISPLAY");
+  ScopedEnv noWayland("WAYLAND_DISPLAY");
+  {
+    ScopedEnv noDriver("SDL_VIDEODRIVER");
+    std::string message;
+    EXPECT_EQ(MakeSdlDisplay(&message), nullptr) << "opened on " << SDL_GetCurrentVideoDriver();
+    EXPECT_EQ(message, "Cannot open a window: there is no display (DISPLAY is not set). Use --headless to run without one.");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  }
+  // Named, SDL's offscreen driver is taken: a window nobody sees, as asked.
+  ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+  std::string message;
+  auto window = MakeSdlDisplay(&message);
+  ASSERT_NE(window, nullptr) << message;
+  EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  Canvas canvas;
+  Block(canvas, 10, 10, 4, 12);
+  window->Present(canvas);
+  EXPECT_EQ(window->FramesShown(), 1u);
+  window.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST(HeadlessDisplay, HasNoWindowAndNoInput) {
