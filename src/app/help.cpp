@@ -101,7 +101,7 @@ void ShowKeysPage(Station& st) {
                    "*      MAP of all, but calls only on the #Marked ones",
                    "Z      cycle objects: send one own object at a time, on a period",
                    "INS    move the hooked station or object to the cursor",
-                   "F3/F4  fewer/more map borders (after MAP FUNCTIONS Brdrs)",
+                   "F3/F4  fewer/more map borders (after MAP FUNCTIONS Brdrs)  F5 DF fade point",
                    "F7     25 or 43 line screen    2,4,6,8  move cursor as the arrows"}});
   PrintBlock(st, {18, 2, "MAJOR MENUS (one key answers, ENTER or ESC leaves):",
                   {"C  CONTROLS: Bands> DR Filters> K/m Log Xmt Uplnks cW",

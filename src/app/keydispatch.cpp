@@ -15,6 +15,9 @@
 #include "core/screen.h"
 #include "core/station.h"
 #include "core/statusline.h"
+#include "df/bearing.h"
+#include "df/phg.h"
+#include "df/plots.h"
 #include "dx/telemetry.h"
 #include "files/filemenu.h"
 #include "files/quit.h"
@@ -64,7 +67,9 @@ void InputsMenu(Station& st) {
   else if (k == "M") transmit::MyPositionEntry(st);
   else if (k == "S") transmit::SaveMy(st);
   else if (k == "U") transmit::UpMy(st);
-  else if (k == "D" || k == "H" || k == "P") NotAvailable(st);
+  else if (k == "D") df::OwnDfEntry(st);
+  else if (k == "H") df::HdgEntry(st);
+  else if (k == "P") df::OwnPhgEntry(st);
 }
 
 void OperationsMenu(Station& st) {
@@ -73,7 +78,7 @@ void OperationsMenu(Station& st) {
     std::string c = Menu(st, "COMMunicate with GPS, WX, DF or TNC port");
     if (c == "T" || c == std::string(1, keys::kEnter)) {
       receive::TncSession(st, "T", "Entering CMD: mode...");
-    } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfUnit)) {
+    } else if ((c == "G" && st.cfg.hsp) || (c == "D" && st.cfg.dfsp)) {
       receive::TncSession(st, "G", "Entering HSP: mode...");
     } else if (c != std::string(1, keys::kEsc)) {
       tnc::TermPort2(st);
@@ -303,6 +308,9 @@ void ExtendedKey(Station& st, int scan) {
       break;
     case keys::kF4:
       maps::MapBrdrs(st, 2.0f);
+      break;
+    case keys::kF5:
+      if (OnMap(st)) df::FadePoint(st);
       break;
     case keys::kF6:
       gps::QrtToggle(st);

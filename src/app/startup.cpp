@@ -13,6 +13,9 @@
 #include "core/statusline.h"
 #include "core/tables.h"
 #include "core/timing.h"
+#include "df/bearing.h"
+#include "df/dfunit.h"
+#include "df/plots.h"
 #include "files/backup.h"
 #include "files/config.h"
 #include "files/history.h"
@@ -108,6 +111,8 @@ void InstallHooks(Station& st) {
   h.navOut = [](Station& s, int i) { gps::NmeaOut(s, i); };
   h.tick = [](Station& s) { Tick(s); };
   h.wxAlarm = [](Station& s, const Rec80& rec) { return wx::WxAlarmTest(s, rec); };
+  h.dfEntry = [](Station& s, Rec80& rec) { df::ObjectDfEntry(s, rec); };
+  h.plot = [](Station& s, char key) { df::PlotEntry(s, key); };
 }
 
 bool StartUp(Station& st, const StartOptions& opt) {
@@ -197,6 +202,7 @@ bool MainLoopPass(Station& st) {
       busy = true;
     }
   }
+  if (df::DfUnitStep(st)) busy = true;
   gps::StreetLogStep(st);
   return busy;
 }

@@ -36,7 +36,9 @@ struct Settings {
   bool wxStation = false;
   int rainRes = 0;
   int dfUnit = 0;                      // 0 none, -1 present, 99 Doppler Systems
-  bool dfsp = false;
+  bool dfsp = false;                   // the DF unit signals through the TNC port's DSR line
+  int dfRate = 0;                      // DF samples expected per reading period, 0 = the default
+  static constexpr int kDefaultDfRate = 3;
   bool klynas = false, otherDevice = false;
   bool mouse = false;
   double devPeriod = 30;               // device screen refresh period (FixPer)
@@ -352,6 +354,29 @@ struct GpsState {
   std::string logName;      // the open NMEA log file
 };
 
+// Direction finding and the propagation plots: the DF unit's reading state, the typed
+// report's repeats, the fade-point counters, what the PHG plot leaves out, and the CAP grid
+// charts (read once from "SYSTEM\CAPGRID.dat").
+struct DfState {
+  std::string pending;       // a Doppler sample not yet ended by its line end
+  bool resync = false;       // samples were discarded: the first line on is a fragment
+  bool dsrLow = false;       // the TNC port's DSR line was low at the last look
+  int burst = 0;             // own reports still to go out at the short interval
+  int fadePass = 0;          // 0..25: pass letter "A".."Z"
+  int fadePoint = 0;         // 1..9, then 0
+  std::string fadeTime;      // the time bracket of the fade points of this configuration
+  bool phgNoDfs = false;     // a DF-strength plot was drawn: PHG circles leave DFS groups out
+  struct Chart {
+    std::string id;          // three characters
+    float north = 0, east = 0;  // degrees, east edge west positive
+    int cols = 0, rows = 0;  // quarter-degree cells
+  };
+  static constexpr int kMaxCharts = 38;
+  std::array<Chart, kMaxCharts> charts;
+  int chartCount = 0;
+  bool capLoaded = false;    // the chart file has been read (or found missing)
+};
+
 // Weather: the readout units, the weather station's rain history and its last reading, the
 // place of the next-weather-station command, and the alarm waiting to sound. The alarm limits
 // are settings (cfg.wxLimits: high and low temperature in F, rain in tenths, wind in MPH,
@@ -406,6 +431,11 @@ struct Hooks {
   // The weather alarm test of a record (wx): true when its weather raises the alarm. The
   // unit drawing shows an alarming weather station in red.
   std::function<bool(Station&, const Rec80&)> wxAlarm;
+  // The object editor's DF entry: a bearing or an omni report typed into a DF object (df).
+  std::function<void(Station&, Rec80&)> dfEntry;
+  // A PLOTS entry of the DF and propagation tools ('C', 'D', 'F', 'H', 'N', 'P'; the replay's
+  // G is 'C'), drawn over the map (df).
+  std::function<void(Station&, char)> plot;
 };
 
 struct Station {
@@ -430,6 +460,7 @@ struct Station {
   UnitDisplay unit;
   GpsState gps;
   WxState wx;
+  DfState df;
   MsgState msg;
   FileState files;
   DxState dx;

@@ -167,6 +167,7 @@ int LoadConfig(Station& st) {
   r.num(17, 1, st.tx.MovePer);
   r.flag(18, 0, c.dgps);
   r.flag(18, 1, c.arnav);
+  r.num(19, 0, c.dfRate);
   r.num(20, 0, c.timeZone);
   r.flag(20, 1, c.zuluClock);
   r.flag(20, 2, c.otherBcns);
@@ -207,6 +208,7 @@ int LoadConfig(Station& st) {
   }
   if (st.tx.MovePer < 10) st.tx.MovePer = 10;
   if (!(c.devPeriod >= 1)) c.devPeriod = 1;
+  if (c.dfRate < 0 || c.dfRate > 999) c.dfRate = 0;
   st.core.configLoaded = true;
   return 0;
 }
@@ -233,7 +235,7 @@ std::string ConfigText(Station& st) {
   L.push_back(ListLine().flag(st.mode.GridMode).flag(st.mode.SpaceMode).str());
   L.push_back(ListLine().num(c.devPeriod).num(st.tx.MovePer).str());
   L.push_back(ListLine().flag(c.dgps).flag(c.arnav).str());
-  L.push_back(ListLine().num(0).num(0).num(0).num(0).num(0).str());
+  L.push_back(ListLine().num(c.dfRate).num(0).num(0).num(0).num(0).str());
   L.push_back(ListLine().num(c.timeZone).flag(c.zuluClock).flag(c.otherBcns).str());
   L.push_back(ListLine().flag(c.beepsOff).flag(c.screenSaver).str());
   L.push_back(ListLine().flag(st.mode.DxMode).num(c.morseWpm).str());
@@ -314,6 +316,13 @@ void PosRate(Station& st, const std::function<std::string(const std::string&)>& 
     st.tx.MovePer = std::isfinite(v) ? std::max(10.0, v) : st.tx.MovePer;
     st.tx.PosNext = st.Timer();
     st.tx.PosPer = std::floor(st.tx.MovePer / 2);
+  }
+  if (c.dfUnit != 0) {
+    // The DF unit's hits count its samples against the number one period should bring.
+    const int rate = c.dfRate > 0 ? c.dfRate : Settings::kDefaultDfRate;
+    r = ask("Enter DF samples expected per refresh period (" + basic::NumText(static_cast<float>(rate)) + ") ");
+    const double v = basic::Val(r);
+    if (!r.empty() && std::isfinite(v) && v >= 1) c.dfRate = static_cast<int>(std::min(v, 999.0));
   }
 }
 

@@ -90,7 +90,7 @@ void Command(Station& st, Run& run, const std::string& key) {
       if (!run.paused) PrintAt(st, 1, 51, std::string(29, ' '));
       break;
     case 'G':
-      NotAvailable(st);  // the CAP grid is one of the propagation tools, not built yet
+      if (st.hooks.plot) st.hooks.plot(st, 'C');  // the CAP grid
       break;
     case 'Q':
       run.running = false;

@@ -165,14 +165,14 @@ void PlotsMenu(Station& st) {
   if (IsLeaveKey(k)) return;
   switch (k[0]) {
     // The CAP grid, the DF strength plots (Heard, NotHrd), the fade plot and the PHG
-    // coverage are the DF and propagation tools, which are not built yet.
+    // coverage are the DF and propagation tools, above the maps.
     case 'C':
     case 'D':
     case 'H':
     case 'N':
     case 'F':
     case 'P':
-      NotAvailable(st);
+      if (st.hooks.plot) st.hooks.plot(st, k[0]);
       break;
     case 'G':
       GridOverlay(st);

@@ -156,11 +156,17 @@ void AddObject(Station& st) {
   name = Call10(name);
   Rec80 rec(name + t.RecStamp + t.PosStamp + pos + "/object");
   rec.setCol(18, '+');
-  if (!ObjectEditor(st, rec)) return;
-  AddP(st, name);
+  EnterObject(st, rec);
+}
+
+bool EnterObject(Station& st, Rec80 rec) {
+  auto& t = st.tbl;
+  if (!ObjectEditor(st, rec)) return false;
+  AddP(st, std::string(rec.cols(1, 10)));
   t.PNextTx[t.PIdx] = 0;
   t.PTxPer[t.PIdx] = 8;
   lists::PositUpdate(st, t.PIdx, rec);
+  return true;
 }
 
 std::string OwnObjectName(const Station& st, int number) {
@@ -205,8 +211,7 @@ bool ObjectEditor(Station& st, Rec80& rec) {
       AreaEntry(st, w);
     }
     const bool df = code == '\\';
-    // A DF object would take its bearing here; the DF tools are not built yet, so the editor
-    // goes on with the comment.
+    if (df && st.hooks.dfEntry) st.hooks.dfEntry(st, w);
     ShowRecord(st, w);
     std::string ask = df ? "for  this  Direction Finder? " : courseEntered ? "(or hit CR if same)? " : "(or hit CR)? ";
     std::string cmt = Prompt(st, "Enter new / modified comments " + ask);

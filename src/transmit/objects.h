@@ -23,6 +23,10 @@ std::string ObjectPacket(const Station& st, char kind, int i);
 
 // INPUTS AddOBJ: position, name, the object editor; added only when confirmed with Y.
 void AddObject(Station& st);
+// A new own object from a working record (its name in columns 1-10): the object editor
+// runs on it, and only when the operator confirms with Y is it added (due at once). Returns
+// true when it was added.
+bool EnterObject(Station& st, Rec80 rec);
 // INPUTS Up-my (an uplink of the own position, transmitted) and Save-my (a stored marker).
 void UpMy(Station& st);
 void SaveMy(Station& st);
@@ -30,7 +34,7 @@ void SaveMy(Station& st);
 std::string OwnObjectName(const Station& st, int number);
 
 // The object editor on a copy of rec; true (and rec replaced) when the operator confirms
-// with Y, false (rec untouched) for N.
+// with Y, false (rec untouched) for N. A DF object takes its bearing through the dfEntry hook.
 bool ObjectEditor(Station& st, Rec80& rec);
 
 // Kill an own uplink: column 18 "_", sent as killed from the next tick. Other entries are

@@ -2,6 +2,8 @@
 // operator's beacon text, position and cursor-help dialogs.
 #include "transmit/posit.h"
 
+#include <algorithm>
+
 #include "core/basic.h"
 #include "core/screen.h"
 #include "core/station.h"
@@ -61,6 +63,9 @@ void PositInterval(Station& st, bool changed) {
     if (!tx.XmitNow) tx.PosPer = 2 * tx.PosPer + 2;
     if (tx.PosPer > tx.MaxPer) tx.PosPer = tx.MaxPer;
   }
+  // A typed DF report goes out a few times at the short interval, so that the other
+  // stations of a hunt are sure to hear it.
+  if (st.df.burst > 0 && --st.df.burst > 0) tx.PosPer = std::min(tx.PosPer, 8.0);
   tx.PosNext = st.Timer() + tx.PosPer;
 }
 

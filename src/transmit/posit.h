@@ -15,9 +15,9 @@ namespace zova::transmit {
 // the path first, refreshes the own time stamp when no GPS or grid mode owns it, sends
 // nothing while the own latitude is "0000.00", and then applies the interval rules:
 // changed -> PosPer 8 (MovePer with a position, DF or weather device); unchanged -> PosPer
-// 2 x + 2 unless XmitNow, capped at MaxPer; PosNext := now + PosPer. A changed report
-// also queues "BT /..." in TncCmd. LastPosit takes the report. Returns true when the
-// report counted as changed.
+// 2 x + 2 unless XmitNow, capped at MaxPer; while a typed DF report's burst lasts, at most
+// 8 s; PosNext := now + PosPer. A changed report also queues "BT /..." in TncCmd. LastPosit
+// takes the report. Returns true when the report counted as changed.
 bool SendPosit(Station& st);
 // The report text SendPosit sends (normal or grid-square form), from the own record as it
 // stands (no stamp refresh, no sending).

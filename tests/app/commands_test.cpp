@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/keydispatch.h"
+#include "core/screen.h"
 #include "core/station.h"
 #include "core/tables.h"
 #include "lists/maintenance.h"
@@ -161,17 +162,20 @@ TEST_F(CommandsTest, NotBuiltEntriesSayNotAvailableAndWxShowSaysNotYetImplemente
     std::string prompt;
   };
   const std::string notYet = " That command is not available yet.";
+  // Every entry is built now (INPUTS DF, the last, asks its bearing): the note stays for
+  // what comes next.
   const Case cases[] = {
-      {{"I", "d"}, notYet},
+      {{}, notYet},
       {{"W", "S"}, "Not yet implemented.."},
   };
   for (const auto& c : cases) {
     test::TestStation ts;
     for (const auto& k : c.keys) ts.plat().TypeAhead(k);
-    ASSERT_TRUE(KeyDispatch(ts.st()));
+    if (c.keys.empty()) NotAvailable(ts.st());
+    else ASSERT_TRUE(KeyDispatch(ts.st()));
     std::string row = ts.st().scr().TextRow(25);
-    EXPECT_EQ(row.substr(0, c.prompt.size()), c.prompt) << c.keys.back();
-    EXPECT_EQ(row.substr(c.prompt.size()), std::string(80 - c.prompt.size(), ' ')) << c.keys.back();
+    EXPECT_EQ(row.substr(0, c.prompt.size()), c.prompt) << c.prompt;
+    EXPECT_EQ(row.substr(c.prompt.size()), std::string(80 - c.prompt.size(), ' ')) << c.prompt;
   }
 }
 

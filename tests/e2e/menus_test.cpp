@@ -125,18 +125,24 @@ TEST_F(MenuWalk, SmallLettersActAsCapitalsAndTheEntriesShowTheirEffect) {
       // observation file the station does not have.
       {Keys({"W", "a", "h"}) + "type 101\n", 25, " WEATHER ALARMS:  101 -99  99  99  0 "},
       {Keys({"w", "L"}) + "type\n", 25, "NWSDATA.TXT-NotFound"},
-      // The PLOTS entries of the DF and propagation tools, which are not built yet.
-      {Keys({"M", "P", "c"}), 25, " That command is not available yet."},
-      {Keys({"M", "P", "d"}), 25, " That command is not available yet."},
-      {Keys({"M", "P", "f"}), 25, " That command is not available yet."},
-      {Keys({"M", "P", "h"}), 25, " That command is not available yet."},
-      {Keys({"M", "P", "n"}), 25, " That command is not available yet."},
-      {Keys({"M", "P", "p"}), 25, " That command is not available yet."},
-      // The other entries of parts not built yet; the single keys come after a menu left with
+      // The PLOTS entries of the DF and propagation tools draw over the map: the CAP grid
+      // names the chart and cell under the cursor (the map centre, in the Wichita chart).
+      {Keys({"M", "P", "c"}), 4, " CAP ICT 195"},
+      {Keys({"M", "P", "d"}), 25, " That command is not available yet.", false},
+      {Keys({"M", "P", "f"}), 25, " That command is not available yet.", false},
+      {Keys({"M", "P", "h"}), 25, " That command is not available yet.", false},
+      {Keys({"M", "P", "n"}), 25, " That command is not available yet.", false},
+      {Keys({"M", "P", "p"}), 25, " That command is not available yet.", false},
+      // The DF and PHG entries ask their questions; Enter at the first leaves them.
+      {Keys({"I", "d"}), 25, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)"},
+      {Keys({"ENTER"}), 25, "DF Bearing", false},
+      {Keys({"I", "h"}), 25, "Your Vehicle heading (End with M for magnetic)"},
+      {Keys({"ENTER"}), 25, "Your Vehicle heading", false},
+      {Keys({"I", "p"}), 25, "Enter your transmitter power in watts (10)"},
+      {Keys({"ENTER"}), 25, "Enter your antenna Height-Above-Average-Terrain in feet (20)"},
+      {Keys({"ENTER", "ENTER", "ENTER"}), 25, "Enter the direction", false},
+      // The entries of parts not built yet; the single keys come after a menu left with
       // Escape, so that the row shows their own note.
-      {Keys({"I", "d"}), 25, " That command is not available yet."},
-      {Keys({"I", "h"}), 25, " That command is not available yet."},
-      {Keys({"I", "p"}), 25, " That command is not available yet."},
       {Keys({"C", "ESC", "ALT-A"}), 25, " The DX call areas are shown in DX mode (SETUP, Modes, DX)."},
       {Keys({"ALT-T"}), 2, " ZOVA TELEMETRY FOR DEFAULT TITLE"},
       {Keys({"ALT-T"}), 4, "SER TIME Analog1  Analog2  Anlog3 Anlog4 Reltv4 Digtl1 Digtl2 Digtl3 Dig4 Dig5"},

@@ -39,6 +39,8 @@ TEST(Config, WhatIsWrittenReadsBackTheSame) {
   s.cfg.timeZone = -8;
   s.cfg.zuluClock = true;
   s.cfg.magVar = -14;
+  s.cfg.dfUnit = 99;
+  s.cfg.dfRate = 5;
   s.cfg.DigiAlias = "WIDE";
   s.cfg.altPaths[3] = "V WIDE1-1";
   s.view.ViewMem[5] = {40.1f, -75.5f, 16};
@@ -53,6 +55,9 @@ TEST(Config, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(OwnCall(b.st()), "KB1ABC-9  ");
   EXPECT_FLOAT_EQ(b.st().view.CenLon, -71.25f);
   EXPECT_EQ(b.st().tx.UnPath, " VIA WIDE2-2");
+  EXPECT_EQ(b.st().cfg.dfRate, 5);
+  // A station that never set the DF rate keeps the reserved numbers as they were.
+  EXPECT_NE(ConfigText(TestStation().st()).find("\r\n0,0,0,0,0\r\n"), std::string::npos);
 }
 
 TEST(Config, ReadingRepairsWhatCannotBeUsed) {
@@ -183,9 +188,10 @@ TEST(FirstSetup, AnswersBecomeTheSettings) {
                 s.tx.PosPer == 150;
        },
        false},
-      {"Doppler DF unit on COM4", "N0CALL\r1\r\r\r\r\r\r4\rD\rD\r9600\r\r\r",
+      {"Doppler DF unit on COM4", "N0CALL\r1\r\r\r\r\r\r4\rD\rD\r9600\r\r\r6\r",
        [](const Station& s) {
-         return s.cfg.dfUnit == 99 && s.tx.MovePer == 20 && s.cfg.devPeriod == 10 && s.cfg.port2Baud == "9600";
+         return s.cfg.dfUnit == 99 && s.tx.MovePer == 20 && s.cfg.devPeriod == 10 && s.cfg.port2Baud == "9600" &&
+                s.cfg.dfRate == 6;
        },
        true},
       {"mouse", "N0CALL\r1\r\r\r\r\r\r2\rM\r",
